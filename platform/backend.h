@@ -1,0 +1,40 @@
+// What a backend (real window, headless replay, ...) supplies to the shared
+// raster, keyboard queue, clock and speaker. Exactly one is active at a time.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+struct KeyQueue;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // True when a real display is up and showing the raster.
+    virtual bool open_display() = 0;
+    virtual void close_display() = 0;
+
+    // The program looks for input. Moves whatever the user typed into the
+    // queue and shows the raster if it changed. With `block`, returns only
+    // once the queue holds a key. Without a display, keys come from the console.
+    virtual void look_for_input(bool block) = 0;
+    // Waits `ms` milliseconds, still gathering keys and window events.
+    virtual void delay(int ms) = 0;
+    // Program time in milliseconds since start.
+    virtual std::int64_t now_ms() = 0;
+    // Starts a tone of `hz` at the current program time; 0 stops it.
+    virtual void tone(int hz) = 0;
+    // A line on the text console (already padded).
+    virtual void console_line(std::string_view text) = 0;
+    [[noreturn]] virtual void exit(int code) = 0;
+    // Seed for randomize_clock.
+    virtual std::uint64_t clock_seed() = 0;
+
+    // Observation hooks, used by the replay log.
+    virtual void key_read(int /*byte*/) {}
+    virtual void text_drawn(int /*x*/, int /*y*/, const char* /*cp437*/) {}
+};
+
+Backend& backend();
+void set_backend(Backend* backend);

@@ -1,0 +1,55 @@
+// The headless backend: virtual time, keys from a script, sound and text
+// recorded in a log, screenshots kept in memory. It runs the whole program
+// in-process, so tests and the replay tool see exactly what a player would.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keyboard.h"
+#include "raster.h"
+
+struct ScriptItem {
+    enum Kind { KEY, SHOT } kind = KEY;
+    KeyEntry key = 0;          // KEY: what goes into the keyboard queue
+    std::string file;          // SHOT: the file name it was asked under
+    std::optional<int> wait;   // wait:MS before it: due MS after the previous item
+    std::string token;         // as written, for messages
+};
+
+// Parses replay tokens (see the replay tool's usage). On a bad token returns
+// nullopt and sets `error` to a message naming it.
+std::optional<std::vector<ScriptItem>> parse_script(const std::vector<std::string>& tokens,
+                                                    std::string& error);
+
+struct ReplayOptions {
+    std::uint64_t seed = 1;
+    std::vector<double> random;  // random_real returns these first
+    bool no_graphics = false;    // initgraph fails
+};
+
+struct Shot {
+    std::string file;
+    std::int64_t time_ms = 0;
+    Pixels pixels{};
+};
+
+struct ReplayResult {
+    std::vector<std::string> log;  // "T sound HZ", "T key BYTE", "T text X Y STRING", ...
+    bool exited = false;           // the program ended by itself (else: idle)
+    int exit_code = 0;
+    std::int64_t end_time_ms = 0;
+    std::vector<Shot> shots;       // in script order
+    Pixels final_screen{};         // the raster when the replay ended
+};
+
+// Runs `program` (normally run_program) against the script.
+ReplayResult run_replay(const std::vector<ScriptItem>& script, const ReplayOptions& options,
+                        void (*program)());
+
+// Convenience for tests: parses the tokens (they must be valid) and runs.
+ReplayResult replay(const std::vector<std::string>& tokens, const ReplayOptions& options = {});
+
+bool write_png(const std::string& path, const Pixels& pixels);

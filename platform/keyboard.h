@@ -1,0 +1,36 @@
+// The keyboard as the game sees it: one byte per read_key, a key without a
+// character arriving as 0 and then its PC scan code.
+#pragma once
+
+#include <cstdint>
+
+// One queued key: a character byte, KEY_EXTENDED | scan code, or KEY_BREAK.
+using KeyEntry = std::uint16_t;
+constexpr KeyEntry KEY_EXTENDED = 0x100;
+constexpr KeyEntry KEY_BREAK = 0x200;  // Ctrl+Break
+
+// PC scan codes of the keys the game reads.
+constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_LEFT = 75, SCAN_RIGHT = 77;
+
+// Bounded like a PC's type-ahead buffer: a full queue drops new keys, never
+// old ones. One slot beyond the bound is kept for Ctrl+Break, so a flood of
+// keys cannot swallow it.
+struct KeyQueue {
+    static constexpr int CAPACITY = 15;
+    KeyEntry entries[CAPACITY + 1];
+    int head = 0;
+    int count = 0;
+    bool scan_pending = false;  // the leading 0 of the front key was already read
+};
+
+KeyQueue& key_queue();
+void reset_key_queue();
+// False when the key was dropped because the queue is full.
+bool push_key(KeyEntry key);
+bool queue_empty();
+
+// Waits for a key and returns one byte (see above). Ctrl+Break never comes
+// out of here: it empties the queue, writes "^C" and ends with exit code 255.
+int read_key();
+// True when a key, or the second byte of one, is waiting; consumes nothing.
+bool key_waiting();

@@ -1,0 +1,2 @@
+#include "program.h"
+void run_program() {}

@@ -40,9 +40,12 @@ TEST_F(GlyphTest, TokenWithOuterRingIsADiscWithThreeRingsAndRestoresState) {
         for (int y = 70; y <= 130; ++y)
             for (int x = 70; x <= 130; ++x) {
                 int p = getpixel(x, y);
-                if (std::hypot(x - 100, y - 100) > 22.5) EXPECT_EQ(p, 15);
-                else if (std::hypot(x - 100, y - 100) < 21.5)
+                double d = std::hypot(x - 100, y - 100);
+                if (d > 22.5) {
+                    EXPECT_EQ(p, 15) << x << "," << y;
+                } else if (d < 21.5) {
                     EXPECT_TRUE(p == c.main_color || p == c.ring_color) << x << "," << y;
+                }
             }
     }
 }
@@ -64,7 +67,9 @@ TEST_F(GlyphTest, TokenWithoutRingFillsTheWholeHoleOverAnythingInside) {
                 EXPECT_TRUE(p == 14 || p == 7) << x << "," << y;
                 yellow += p == 14;
             }
-            if (d > 23.5) EXPECT_EQ(p, 9) << x << "," << y;
+            if (d > 23.5) {
+                EXPECT_EQ(p, 9) << x << "," << y;
+            }
         }
     EXPECT_GT(yellow, 1000);
 }

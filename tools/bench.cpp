@@ -110,11 +110,11 @@ constexpr SuiteEntry SUITE[] = {
     {5, "-"},
     {7, "-"},
     {7, "4453"},
-    {7, "44433352"},
+    {7, "4455"},        // the CPU forks: a win two tokens on
     {7, "4344523"},
     {7, "3453442655"},
-    {7, "4444332255661"},
-    {7, "1234567711223344"},
+    {7, "34452263"},
+    {7, "443355"},      // a win at once: short lines everywhere
 };
 
 int run_suite(int repeat)

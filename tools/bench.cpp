@@ -114,7 +114,7 @@ constexpr SuiteEntry SUITE[] = {
     {7, "4344523"},
     {7, "3453442655"},
     {7, "34452263"},
-    {7, "443355"},      // a win at once: short lines everywhere
+    {7, "443355"},      // a win at once
 };
 
 int run_suite(int repeat)

@@ -1,1 +1,116 @@
-// placeholder
+#include "headless.h"
+
+#include <string>
+
+#include "backend.h"
+#include "cp437.h"
+#include "random.h"
+
+namespace {
+// Thrown to unwind the program when the replay is over.
+struct ReplayOver {};
+
+class HeadlessBackend final : public Backend {
+public:
+    HeadlessBackend(const std::vector<ScriptItem>& script, const ReplayOptions& options,
+                    ReplayResult& result)
+        : script_(script), options_(options), result_(result) {}
+
+    bool open_display() override { return !options_.no_graphics; }
+    void close_display() override {}
+
+    void look_for_input(bool block) override {
+        if (!queue_empty()) return;
+        for (;;) {
+            if (next_ >= script_.size()) {
+                log("idle");
+                throw ReplayOver{};
+            }
+            const ScriptItem& item = script_[next_];
+            if (item.wait) {
+                std::int64_t due = last_item_time_ + *item.wait;
+                if (due > now_) {
+                    if (!block) return;
+                    now_ = due;  // nothing happens until then
+                }
+            }
+            deliver(item);
+            if (item.kind == ScriptItem::KEY) return;
+        }
+    }
+
+    void delay(int ms) override {
+        std::int64_t end = now_ + ms;
+        while (next_ < script_.size() && script_[next_].wait) {
+            std::int64_t due = last_item_time_ + *script_[next_].wait;
+            if (due > end) break;
+            if (due > now_) now_ = due;
+            deliver(script_[next_]);
+        }
+        now_ = end;
+    }
+
+    std::int64_t now_ms() override { return now_; }
+
+    void tone(int hz) override { log(hz > 0 ? "sound " + std::to_string(hz) : "sound off"); }
+    void console_line(std::string_view text) override {
+        log("console " + cp437_to_utf8(text));
+    }
+    [[noreturn]] void exit(int code) override {
+        log("exit " + std::to_string(code));
+        result_.exited = true;
+        result_.exit_code = code;
+        throw ReplayOver{};
+    }
+    std::uint64_t clock_seed() override { return options_.seed; }
+
+    void key_read(int byte) override { log("key " + std::to_string(byte)); }
+    void text_drawn(int x, int y, const char* text) override {
+        log("text " + std::to_string(x) + " " + std::to_string(y) + " " + cp437_to_utf8(text));
+    }
+
+    std::int64_t now() const { return now_; }
+
+private:
+    void deliver(const ScriptItem& item) {
+        ++next_;
+        last_item_time_ = now_;
+        if (item.kind == ScriptItem::KEY) {
+            push_key(item.key);
+        } else {
+            result_.shots.push_back({item.file, now_, screen_raster().pixels});
+        }
+    }
+
+    void log(const std::string& event) {
+        result_.log.push_back(std::to_string(now_) + " " + event);
+    }
+
+    const std::vector<ScriptItem>& script_;
+    const ReplayOptions& options_;
+    ReplayResult& result_;
+    std::size_t next_ = 0;
+    std::int64_t now_ = 0;
+    std::int64_t last_item_time_ = 0;
+};
+}  // namespace
+
+ReplayResult run_replay(const std::vector<ScriptItem>& script, const ReplayOptions& options,
+                        void (*program)()) {
+    ReplayResult result;
+    HeadlessBackend headless(script, options, result);
+    screen_raster() = Raster{};
+    reset_key_queue();
+    seed_random(options.seed);
+    script_random(options.random);
+    set_backend(&headless);
+    try {
+        program();
+        result.exited = true;  // returned without calling exit: same as exit 0
+    } catch (const ReplayOver&) {
+    }
+    set_backend(nullptr);
+    result.end_time_ms = headless.now();
+    result.final_screen = screen_raster().pixels;
+    return result;
+}

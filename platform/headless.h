@@ -49,7 +49,4 @@ struct ReplayResult {
 ReplayResult run_replay(const std::vector<ScriptItem>& script, const ReplayOptions& options,
                         void (*program)());
 
-// Convenience for tests: parses the tokens (they must be valid) and runs.
-ReplayResult replay(const std::vector<std::string>& tokens, const ReplayOptions& options = {});
-
 bool write_png(const std::string& path, const Pixels& pixels);

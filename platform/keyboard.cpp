@@ -1,1 +1,53 @@
-// placeholder
+#include "keyboard.h"
+
+#include "backend.h"
+#include "services.h"
+
+namespace {
+KeyQueue queue;
+
+void pop_front() {
+    queue.head = (queue.head + 1) % (KeyQueue::CAPACITY + 1);
+    --queue.count;
+    queue.scan_pending = false;
+}
+}  // namespace
+
+KeyQueue& key_queue() { return queue; }
+
+void reset_key_queue() { queue = KeyQueue{}; }
+
+bool push_key(KeyEntry key) {
+    int limit = key == KEY_BREAK ? KeyQueue::CAPACITY + 1 : KeyQueue::CAPACITY;
+    if (queue.count >= limit) return false;
+    queue.entries[(queue.head + queue.count) % (KeyQueue::CAPACITY + 1)] = key;
+    ++queue.count;
+    return true;
+}
+
+bool queue_empty() { return queue.count == 0; }
+
+int read_key() {
+    backend().look_for_input(queue_empty());
+    KeyEntry front = queue.entries[queue.head];
+    if (front == KEY_BREAK) {
+        reset_key_queue();
+        write_line("^C", 0);
+        exit_program(255);
+    }
+    int byte;
+    if ((front & KEY_EXTENDED) && !queue.scan_pending) {
+        queue.scan_pending = true;
+        byte = 0;
+    } else {
+        byte = front & 0xFF;
+        pop_front();
+    }
+    backend().key_read(byte);
+    return byte;
+}
+
+bool key_waiting() {
+    backend().look_for_input(false);
+    return !queue_empty();
+}

@@ -1,1 +1,186 @@
-// placeholder
+#include "raster.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "backend.h"
+#include "font.h"
+
+namespace {
+Raster the_raster;
+
+inline bool on_screen(int x, int y) {
+    return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
+}
+
+inline void plot(int x, int y, int color) {
+    if (on_screen(x, y)) the_raster.pixels[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(color);
+}
+
+int fill_color() {
+    const DrawState& s = the_raster.state;
+    return s.fill.pattern == EMPTY_FILL ? s.bkcolor : s.fill.color;
+}
+
+void draw_line(int x1, int y1, int x2, int y2, int color) {
+    int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        plot(x1, y1, color);
+        if (x1 == x2 && y1 == y2) break;
+        int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x1 += sx; }
+        if (e2 <= dx) { err += dx; y1 += sy; }
+    }
+}
+
+void stroke_sink(void*, int x1, int y1, int x2, int y2) {
+    draw_line(x1, y1, x2, y2, the_raster.state.color);
+}
+}  // namespace
+
+Raster& screen_raster() { return the_raster; }
+
+void initgraph(int* driver, int* mode, const char* /*path*/) {
+    if (backend().open_display()) {
+        the_raster.graph_result = grOk;
+        if (driver) *driver = 9;  // VGA
+        if (mode) *mode = 2;      // 640 x 480, 16 colours
+        setgraphmode(2);
+    } else {
+        the_raster.graph_result = grNotDetected;
+    }
+}
+
+int graphresult() { return the_raster.graph_result; }
+
+void setgraphmode(int /*mode*/) {
+    the_raster.state = DrawState{};
+    cleardevice();
+}
+
+void closegraph() { backend().close_display(); }
+
+void setbkcolor(int color) { the_raster.state.bkcolor = color & 15; }
+int getbkcolor() { return the_raster.state.bkcolor; }
+
+void cleardevice() {
+    the_raster.pixels.fill(static_cast<std::uint8_t>(the_raster.state.bkcolor));
+    ++the_raster.generation;
+}
+
+void setcolor(int color) { the_raster.state.color = color & 15; }
+int getcolor() { return the_raster.state.color; }
+
+void setfillstyle(int pattern, int color) { the_raster.state.fill = {pattern, color & 15}; }
+FillSettings getfillsettings() { return the_raster.state.fill; }
+
+void settextstyle(int font, int direction, int charsize) {
+    TextSettings& t = the_raster.state.text;
+    t.font = font;
+    t.direction = direction;
+    t.charsize = charsize;
+}
+
+void settextjustify(int horiz, int vert) {
+    the_raster.state.text.horiz = horiz;
+    the_raster.state.text.vert = vert;
+}
+
+TextSettings gettextsettings() { return the_raster.state.text; }
+
+void bar(int x1, int y1, int x2, int y2) {
+    int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), SCREEN_WIDTH - 1);
+    int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), SCREEN_HEIGHT - 1);
+    auto color = static_cast<std::uint8_t>(fill_color());
+    for (int y = top; y <= bottom; ++y) {
+        auto row = the_raster.pixels.begin() + y * SCREEN_WIDTH;
+        std::fill(row + left, row + right + 1, color);
+    }
+    ++the_raster.generation;
+}
+
+void rectangle(int x1, int y1, int x2, int y2) {
+    int c = the_raster.state.color;
+    draw_line(x1, y1, x2, y1, c);
+    draw_line(x2, y1, x2, y2, c);
+    draw_line(x2, y2, x1, y2, c);
+    draw_line(x1, y2, x1, y1, c);
+    ++the_raster.generation;
+}
+
+void line(int x1, int y1, int x2, int y2) {
+    draw_line(x1, y1, x2, y2, the_raster.state.color);
+    ++the_raster.generation;
+}
+
+// Midpoint circle: an 8-connected outline that reaches exactly r on both axes.
+void circle(int cx, int cy, int r) {
+    int c = the_raster.state.color;
+    int x = r, y = 0, d = 1 - r;
+    while (x >= y) {
+        plot(cx + x, cy + y, c); plot(cx - x, cy + y, c);
+        plot(cx + x, cy - y, c); plot(cx - x, cy - y, c);
+        plot(cx + y, cy + x, c); plot(cx - y, cy + x, c);
+        plot(cx + y, cy - x, c); plot(cx - y, cy - x, c);
+        ++y;
+        if (d < 0) {
+            d += 2 * y + 1;
+        } else {
+            --x;
+            d += 2 * (y - x) + 1;
+        }
+    }
+    ++the_raster.generation;
+}
+
+void putpixel(int x, int y, int color) {
+    plot(x, y, color & 15);
+    ++the_raster.generation;
+}
+
+int getpixel(int x, int y) {
+    return on_screen(x, y) ? the_raster.pixels[y * SCREEN_WIDTH + x] : -1;
+}
+
+// Paints the 4-connected region of non-border pixels around (x, y), whatever
+// colour they hold already; a visited map, not the colour, ends the spread.
+// 4-connectivity is what keeps it inside an 8-connected circle outline.
+void floodfill(int x, int y, int border) {
+    static std::uint8_t visited[SCREEN_WIDTH * SCREEN_HEIGHT];
+    static std::int32_t stack[SCREEN_WIDTH * SCREEN_HEIGHT];
+    if (!on_screen(x, y)) return;
+    auto& px = the_raster.pixels;
+    auto border_color = static_cast<std::uint8_t>(border & 15);
+    if (px[y * SCREEN_WIDTH + x] == border_color) return;
+    auto color = static_cast<std::uint8_t>(fill_color());
+    std::fill(std::begin(visited), std::end(visited), 0);
+    int top = 0;
+    auto visit = [&](int i) {
+        if (!visited[i] && px[i] != border_color) {
+            visited[i] = 1;
+            stack[top++] = i;
+        }
+    };
+    visit(y * SCREEN_WIDTH + x);
+    while (top > 0) {
+        int i = stack[--top];
+        int ix = i % SCREEN_WIDTH;
+        px[i] = color;
+        if (ix > 0) visit(i - 1);
+        if (ix < SCREEN_WIDTH - 1) visit(i + 1);
+        if (i >= SCREEN_WIDTH) visit(i - SCREEN_WIDTH);
+        if (i < SCREEN_WIDTH * (SCREEN_HEIGHT - 1)) visit(i + SCREEN_WIDTH);
+    }
+    ++the_raster.generation;
+}
+
+void outtextxy(int x, int y, const char* text) {
+    stroke_text(the_raster.state.text, x, y, text, stroke_sink, nullptr);
+    ++the_raster.generation;
+    backend().text_drawn(x, y, text);
+}
+
+int textwidth(const char* text) { return stroke_text_width(the_raster.state.text, text); }
+int textheight(const char* text) { return stroke_text_height(the_raster.state.text, text); }

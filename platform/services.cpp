@@ -1,1 +1,30 @@
-// placeholder
+#include "services.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "backend.h"
+#include "random.h"
+
+void delay_ms(int ms) { backend().delay(ms); }
+
+void sound_on(int hz) { backend().tone(hz); }
+
+void sound_off() { backend().tone(0); }
+
+void randomize_clock() { seed_random(backend().clock_seed()); }
+
+double random_real() { return next_random(); }
+
+int upcase(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+void write_line(const char* text, int width) {
+    std::string line(text);
+    if (static_cast<int>(line.size()) < width) line.insert(0, width - line.size(), ' ');
+    backend().console_line(line);
+}
+
+void exit_program(int code) {
+    backend().exit(code);
+    std::abort();  // a backend's exit never returns
+}

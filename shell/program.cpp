@@ -1,2 +1,32 @@
 #include "program.h"
-void run_program() {}
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/services.h"
+
+UserName user_name;
+
+void run_program() {
+    // 1.
+    int driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    int result = graphresult();
+
+    // 2. No graphics: say so on the console and wait for any key.
+    if (result != grOk) {
+        write_line("Errore grafico: premi INVIO per uscire", 59);
+        read_key();
+        exit_program(0);
+    }
+
+    // 3.
+    setgraphmode(2);
+    setbkcolor(15);
+    set_user_name(user_name, "???");
+    show_title();
+    run_menu();
+
+    // Shutdown.
+    closegraph();
+    exit_program(0);
+}

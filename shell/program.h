@@ -1,4 +1,17 @@
 // The program shell: start-up, title screen, main menu and exit question.
 #pragma once
 
+#include <cstdint>
+
+#include "user_name.h"
+
+// The user's name for the whole run ("???" at start).
+extern UserName user_name;
+
 void run_program();
+void show_title();
+void run_menu();
+// The menu's key after a dispatch; 0 when nothing was accepted.
+std::uint8_t read_menu_key();
+// Leaves menu_key as it is when the user confirms with Y, sets it to 0 on N.
+void confirm_exit(std::uint8_t& menu_key);

@@ -1,0 +1,85 @@
+// Replay tokens: the keys a player would type, plus screenshots and pauses.
+#include <charconv>
+#include <string_view>
+
+#include "cp437.h"
+#include "headless.h"
+
+namespace {
+struct NamedKey {
+    std::string_view name;
+    KeyEntry key;
+};
+
+constexpr NamedKey NAMED_KEYS[] = {
+    {"space", 32},  {"enter", 13},  {"esc", 27},    {"backspace", 8}, {"tab", 9},
+    {"home", KEY_EXTENDED | 71},    {"up", KEY_EXTENDED | 72},        {"pgup", KEY_EXTENDED | 73},
+    {"left", KEY_EXTENDED | 75},    {"right", KEY_EXTENDED | 77},     {"end", KEY_EXTENDED | 79},
+    {"down", KEY_EXTENDED | 80},    {"pgdn", KEY_EXTENDED | 81},      {"insert", KEY_EXTENDED | 82},
+    {"delete", KEY_EXTENDED | 83},  {"f11", KEY_EXTENDED | 133},      {"f12", KEY_EXTENDED | 134},
+    {"ctrl-break", KEY_BREAK},
+};
+
+// "prefix:N" with N in [lo, hi].
+bool number_after(std::string_view token, std::string_view prefix, int lo, int hi, int& out) {
+    if (!token.starts_with(prefix)) return false;
+    std::string_view digits = token.substr(prefix.size());
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return ec == std::errc{} && end == digits.data() + digits.size() && out >= lo && out <= hi;
+}
+
+bool parse_key(std::string_view t, KeyEntry& key) {
+    for (const auto& named : NAMED_KEYS) {
+        if (t == named.name) {
+            key = named.key;
+            return true;
+        }
+    }
+    int n = 0;
+    if (number_after(t, "byte:", 1, 255, n)) { key = static_cast<KeyEntry>(n); return true; }
+    if (number_after(t, "ext:", 0, 255, n)) { key = static_cast<KeyEntry>(KEY_EXTENDED | n); return true; }
+    for (int f = 1; f <= 10; ++f) {
+        std::string name = "f" + std::to_string(f);
+        if (t == name) { key = static_cast<KeyEntry>(KEY_EXTENDED | (58 + f)); return true; }
+        if (t.starts_with("shift-") && t.substr(6) == name) { key = static_cast<KeyEntry>(KEY_EXTENDED | (83 + f)); return true; }
+    }
+    // One character stands for its own code page 437 byte.
+    std::size_t i = 0;
+    char32_t cp = decode_utf8(t, i);
+    if (i == t.size()) {
+        int b = unicode_to_cp437(cp);
+        if (b > 0) { key = static_cast<KeyEntry>(b); return true; }
+    }
+    return false;
+}
+}  // namespace
+
+std::optional<std::vector<ScriptItem>> parse_script(const std::vector<std::string>& tokens,
+                                                    std::string& error) {
+    std::vector<ScriptItem> items;
+    std::optional<int> wait;
+    std::string wait_token;
+    for (const std::string& token : tokens) {
+        int ms = 0;
+        if (number_after(token, "wait:", 0, 100000000, ms)) {
+            if (wait) { error = "two waits in a row: " + wait_token + " " + token; return std::nullopt; }
+            wait = ms;
+            wait_token = token;
+            continue;
+        }
+        ScriptItem item;
+        item.token = token;
+        item.wait = wait;
+        wait.reset();
+        if (token.starts_with("shot:") && token.size() > 5) {
+            item.kind = ScriptItem::SHOT;
+            item.file = token.substr(5);
+        } else if (!parse_key(token, item.key)) {
+            error = "bad token: " + token;
+            return std::nullopt;
+        }
+        items.push_back(item);
+    }
+    if (wait) { error = "nothing follows " + wait_token; return std::nullopt; }
+    return items;
+}

@@ -1,0 +1,8 @@
+// The two sides of a match.
+#pragma once
+
+#include <cstdint>
+
+using Player = std::int8_t;
+constexpr Player PLAYER_USER = 0;  // light-red token with red rings
+constexpr Player PLAYER_CPU = 1;   // yellow token with light-grey rings

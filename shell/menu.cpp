@@ -1,0 +1,68 @@
+#include <cstdint>
+
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/services.h"
+#include "program.h"
+#include "screen/glyphs.h"
+
+namespace {
+const char* const MENU_ITEMS[7] = {
+    "R   Regole del gioco"_cp437,
+    "1   Partita facile"_cp437,
+    "2   Partita normale"_cp437,
+    "3   Partita difficile"_cp437,
+    "U   Modifica il nome dell'utente"_cp437,
+    "H   Help on-line"_cp437,
+    "E   Esci"_cp437,
+};
+
+bool is_menu_key(int c) {
+    return c == '1' || c == '2' || c == '3' || c == 'E' || c == 'H' || c == 'R' || c == 'U';
+}
+}  // namespace
+
+std::uint8_t read_menu_key() {
+    int c;
+    do {
+        c = upcase(read_key());
+        if (c == 0) read_key();  // the scan code of a key without a character
+    } while (!is_menu_key(c));
+    return static_cast<std::uint8_t>(c);
+}
+
+void run_menu() {
+    std::uint8_t menu_key;
+    do {
+        // 1.
+        cleardevice();
+        setcolor(1);
+        settextstyle(TRIPLEX_FONT, HORIZ_DIR, 9);
+        settextjustify(CENTER_TEXT, CENTER_TEXT);
+        outtextxy(325, 55, "Lumbo 4"_cp437);
+
+        // 2.
+        draw_token(80, 80, PLAYER_CPU, true);
+        draw_token(560, 80, PLAYER_USER, true);
+
+        // 3.
+        setcolor(8);
+        for (int k = 0; k < 7; ++k) draw_key_cap(100, 160 + 47 * k, true, false, false);
+
+        // 4.
+        settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+        settextjustify(LEFT_TEXT, CENTER_TEXT);
+        for (int k = 0; k < 7; ++k) outtextxy(90, 155 + 47 * k, MENU_ITEMS[k]);
+
+        // 5.
+        menu_key = read_menu_key();
+
+        // 6.
+        beep_confirm();
+        switch (menu_key) {
+            case 'E': confirm_exit(menu_key); break;
+            default: break;  // screens still to come: the menu is drawn again
+        }
+    } while (menu_key != 'E');
+}

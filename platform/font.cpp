@@ -20,7 +20,7 @@ struct FontMetrics {
 // The files' spaces (16 units) are too narrow for the screens' layouts,
 // which set words and key letters apart with spaces.
 constexpr FontMetrics TRIPLEX{TRIPLEX_GLYPHS, TRIPLEX_POINTS, 870, 19};
-constexpr FontMetrics SMALL{SIMPLEX_GLYPHS, SIMPLEX_POINTS, 353, 26};
+constexpr FontMetrics SMALL{SIMPLEX_GLYPHS, SIMPLEX_POINTS, 360, 24};
 
 // Text cells are 32 units tall: the bottom is the baseline, the centre 16
 // units above it, the top 32 above; capitals take the lower 21.

@@ -4,14 +4,13 @@
 
 #include <cstdint>
 
+#include "screen/player.h"
+
 using Cell = std::int8_t;
-using Player = std::int8_t;  // stored in a cell as is
 using Row = std::int8_t;     // 0…7, the field is 1…6 with row 1 at the top
 using Column = std::int8_t;  // 1…7, 0 and 8 are the wall
 using Level = std::int8_t;   // also the search depth
 
-inline constexpr Player PLAYER_USER = 0;
-inline constexpr Player PLAYER_CPU = 1;
 inline constexpr Cell CELL_EMPTY = 2;
 inline constexpr Cell CELL_WALL = 3;
 

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "match/play_match.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -61,6 +62,9 @@ void run_menu() {
         // 6.
         beep_confirm();
         switch (menu_key) {
+            case '1': play_match(LEVEL_EASY, user_name); break;
+            case '2': play_match(LEVEL_NORMAL, user_name); break;
+            case '3': play_match(LEVEL_HARD, user_name); break;
             case 'E': confirm_exit(menu_key); break;
             default: break;  // screens still to come: the menu is drawn again
         }

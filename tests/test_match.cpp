@@ -219,6 +219,28 @@ TEST(Match, BlinkPromptNoticesAKeyOnlyAfterAWholeRound) {
     }
 }
 
+// Pixels of colour in the prompt's strip.
+int ink_in_prompt_strip(const Pixels& pixels, int colour) {
+    int n = 0;
+    for (int y = 415; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) n += pixel_at(pixels, x, y) == colour;
+    return n;
+}
+
+TEST(Match, BlinkPromptShowsItsTextFor700msAndEndsBlank) {
+    ReplayOptions options;
+    options.random = {0.3};
+    ReplayResult idle = replay({"space", "1"}, options);
+    const int from_key = static_cast<int>(time_of(idle, "text 320 430 Premi") - time_of(idle, "key 49"));
+    ReplayResult r = replay({"space", "1", "wait:" + std::to_string(from_key + 699), "shot:text",
+                             "wait:2", "shot:blank", "wait:250", "shot:again", "x"},
+                            options);
+    ASSERT_EQ(r.shots.size(), 3u);
+    EXPECT_GT(ink_in_prompt_strip(r.shots[0].pixels, 8), 0);
+    EXPECT_EQ(ink_in_prompt_strip(r.shots[1].pixels, 15), 640 * 65);
+    EXPECT_GT(ink_in_prompt_strip(r.shots[2].pixels, 8), 0) << "the second round";
+}
+
 TEST(Match, AKeyTypedBeforeTheClosingPromptEndsItAfterOneRound) {
     std::vector<std::string> tokens = match_script(MATCHES[0]);
     tokens.push_back("wait:100");  // during the last drop

@@ -185,12 +185,21 @@ TEST(Match, TheScanCodeLeftByTheClosingPromptReachesTheMenu) {
         ReplayOptions options;
         options.random = MATCHES[0].random;
         ReplayResult r = replay(tokens, options);
-        std::vector<std::string> keys = events(r, "key");
-        ASSERT_GE(keys.size(), 2u);
-        EXPECT_EQ(keys[keys.size() - 2], "key 0") << key;
-        EXPECT_EQ(keys.back(), std::string("key ") + (key == std::string("up") ? "72" : "82"));
-        long long read = time_of(r, "key " + keys.back().substr(4), r.log.size() - 3);
-        EXPECT_EQ(time_of(r, "sound 440", r.log.size() - 3), read) << key;  // accepted at once
+        // What follows the closing prompt's text.
+        std::size_t closing = 0;
+        while (closing < r.log.size() && r.log[closing].find(" text 320 430 Premi un tasto per tornare") == std::string::npos)
+            ++closing;
+        std::vector<std::string> after;  // keys and sounds, the menu's texts left out
+        for (std::size_t i = closing + 1; i < r.log.size(); ++i)
+            if (r.log[i].find(" key ") != std::string::npos || r.log[i].find(" sound ") != std::string::npos)
+                after.push_back(r.log[i]);
+        ASSERT_GE(after.size(), 4u) << key;
+        const std::string at = after[0].substr(0, after[0].find(' '));
+        const std::string scan = key == std::string("up") ? "72" : "82";
+        EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 4),
+                  (std::vector<std::string>{at + " key 0", at + " key " + scan, at + " sound 440",
+                                            std::to_string(std::stoll(at) + 15) + " sound off"}))
+            << key;
     }
 }
 

@@ -1,5 +1,8 @@
 #include <cstdint>
 
+#include "pages/help.h"
+#include "pages/name_editor.h"
+#include "pages/rules.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -61,6 +64,9 @@ void run_menu() {
         // 6.
         beep_confirm();
         switch (menu_key) {
+            case 'R': show_rules(); break;
+            case 'U': edit_user_name(user_name); break;
+            case 'H': show_help(); break;
             case 'E': confirm_exit(menu_key); break;
             default: break;  // screens still to come: the menu is drawn again
         }

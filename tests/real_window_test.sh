@@ -101,16 +101,25 @@ idle_cpu() {
     'BEGIN { printf "idle CPU %s: %.2f %% of a core over %d s", w, 100 * d / t / s, s }')"
 }
 
-# The title, the menu after a key, the exit question, Y.
+# The title, the menu after a key, a name typed on the Italian keyboard,
+# the exit question, Y.
 start_game main
 expect_screen title
 idle_cpu "during the title's delays"
 xdotool key space
 expect_screen menu space
 idle_cpu "at the menu"
+name_keys=(P e r ugrave space eacute space sterling degree section ccedilla Return)
+name_tokens=(P e r ù space é space £ ° § ç enter)
+xdotool type U
+expect_screen name-question space U
+idle_cpu "at the name question"
+xdotool type Y
+xdotool key --delay 40 "${name_keys[@]}"
+expect_screen typed-name space U Y "${name_tokens[@]}"
+xdotool type N
 xdotool type E
-expect_screen exit-question space E
-idle_cpu "at the exit question"
+expect_screen exit-question space U Y "${name_tokens[@]}" N E
 xdotool type Y
 expect_exit "Y at the exit question" 0
 xdotool search --name '^Lumbo 4$' >/dev/null && fail "the window stayed after the end"

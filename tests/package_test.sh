@@ -107,6 +107,9 @@ echo "lumbo4 loads libraries of: $(echo $game_needs)"
 echo "lumbo4-replay loads libraries of: $(echo $replay_needs)"
 [ "$declared" = "$(printf '%s\n' $game_needs $replay_needs | sort -u)" ] ||
   fail "Depends does not match what the programs load"
+for package in libc6 libgcc-s1 libstdc++6 libsdl2-2.0-0; do
+  echo "$game_needs" | grep -qx "$package" || fail "the game does not load $package's library"
+done
 ! echo "$game_needs" | grep -q libpng || fail "the game itself loads libpng"
 
 step "desktop entry, AppStream data, copyright"
@@ -160,4 +163,9 @@ out=$(in_root 60 /usr/games/lumbo4-replay space E Y) || fail "lumbo4-replay fail
 last=$(echo "$out" | tail -n 1)
 echo "lumbo4-replay space E Y: $last"
 [ "${last#* }" = "exit 0" ] || fail "lumbo4-replay space E Y ended with \"$last\", not exit 0"
+# Without a display the game itself says so and ends with exit code 0: it
+# loads and starts there, too.
+game=$(in_root 30 sh -c '/usr/games/lumbo4 </dev/null 2>/dev/null') || fail "lumbo4 failed there (exit code $?)"
+echo "lumbo4 without a display: $(echo $game)"
+echo "$game" | grep -qx ' *Errore grafico: premi INVIO per uscire' || fail "lumbo4 did not report the missing display there"
 step "passed"

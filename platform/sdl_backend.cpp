@@ -1,78 +1,29 @@
 #include "sdl_backend.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <mutex>
-#include <thread>
 
 #include "cp437.h"
 #include "keyboard.h"
+#include "monotonic_clock.h"
 #include "raster.h"
 #include "sdl_audio.h"
 #include "sdl_keys.h"
+#include "signal_watch.h"
+#include "terminal_input.h"
 
 namespace {
-constexpr std::int64_t MICROS = 1'000'000;
 // A delay that begins this soon after the previous one ended continues the
 // program's timeline from that deadline, so per-call overhead never adds up.
 constexpr std::int64_t STRAIGHT_ON_US = 5'000;
 // SDL's own waits are good to a millisecond; the rest is slept precisely.
 constexpr std::int64_t FINE_WAIT_US = 2'000;
-
-const timespec monotonic_start = [] {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t;
-}();
-
-std::int64_t real_now_us() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (t.tv_sec - monotonic_start.tv_sec) * MICROS + (t.tv_nsec - monotonic_start.tv_nsec) / 1000;
-}
-
-void sleep_until_us(std::int64_t deadline) {
-    std::int64_t ns = monotonic_start.tv_nsec + (deadline % MICROS) * 1000;
-    timespec t{monotonic_start.tv_sec + static_cast<time_t>(deadline / MICROS + ns / 1'000'000'000),
-               static_cast<long>(ns % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
-    }
-}
-
-// Signals are taken by a watcher thread, not a handler, so waking the
-// event loop may use SDL_PushEvent (thread-safe, but not async-signal-safe).
-// The pipe wakes the terminal wait, which has no SDL queue.
-std::atomic<bool> break_requested{false}, quit_requested{false};
-int wake_pipe[2] = {-1, -1};
-std::mutex wake_mutex;
-bool sdl_events_up = false;
-Uint32 wake_event = 0;
-
-void wake_event_loop() {
-    if (wake_pipe[1] >= 0) {
-        [[maybe_unused]] ssize_t r = write(wake_pipe[1], "!", 1);
-    }
-    std::lock_guard lock(wake_mutex);
-    if (sdl_events_up) {
-        SDL_Event e{};
-        e.type = wake_event;
-        SDL_PushEvent(&e);
-    }
-}
 
 bool is_invisible_driver(const char* driver) {
     return !driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy");
@@ -100,8 +51,6 @@ private:
     void upload_raster();
     void toggle_fullscreen();
     void terminal_input(bool block);
-    void terminal_wait_until(std::int64_t deadline);
-    void restore_terminal();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -112,8 +61,6 @@ private:
     bool uploaded_ = false;
     bool has_deadline_ = false;
     std::int64_t last_deadline_us_ = 0;
-    bool terminal_raw_ = false;
-    termios saved_terminal_{};
 };
 
 std::int64_t SdlBackend::program_now_us() const {
@@ -151,21 +98,15 @@ bool SdlBackend::open_display() {
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_ShowCursor(SDL_DISABLE);
-    {
-        std::lock_guard lock(wake_mutex);
-        wake_event = SDL_RegisterEvents(1);
-        sdl_events_up = wake_event != static_cast<Uint32>(-1);
-    }
+    Uint32 wake_event = SDL_RegisterEvents(1);
+    set_signal_wake_event(wake_event != static_cast<Uint32>(-1) ? wake_event : 0);
     SDL_StartTextInput();
     audio_open(real_now_us);
     return true;
 }
 
 void SdlBackend::close_display() {
-    {
-        std::lock_guard lock(wake_mutex);
-        sdl_events_up = false;
-    }
+    set_signal_wake_event(0);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -186,8 +127,8 @@ void SdlBackend::finish(int code, bool let_sound_finish) {
 }
 
 void SdlBackend::take_signals() {
-    if (quit_requested) finish(0, false);
-    if (break_requested.exchange(false)) push_key(KEY_BREAK);
+    if (quit_requested()) finish(0, false);
+    if (take_break_request()) push_key(KEY_BREAK);
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
@@ -288,7 +229,10 @@ void SdlBackend::look_for_input(bool block) {
 void SdlBackend::delay(int ms) {
     std::int64_t deadline = program_now_us() + std::int64_t{std::max(ms, 0)} * 1000;
     if (!window_) {
-        terminal_wait_until(deadline);
+        while (real_now_us() < deadline) {
+            terminal_wait_until(deadline);
+            take_signals();
+        }
     } else {
         // The picture goes out first: its cost is part of the wait, not added to it.
         present_if_changed();
@@ -323,59 +267,17 @@ std::uint64_t SdlBackend::clock_seed() {
         std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count());
 }
 
-void SdlBackend::restore_terminal() {
-    if (!terminal_raw_) return;
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal_);
-    terminal_raw_ = false;
-}
-
-// Without a display the keys come from the terminal: one key press, not a
-// line, when it is a terminal; one byte otherwise, the end of input counting
-// as a key so that nothing waits forever.
+// Without a display the keys come from the terminal.
 void SdlBackend::terminal_input(bool block) {
-    take_signals();
-    if (!queue_empty()) return;
-    if (block && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_terminal_) == 0) {
-        termios raw = saved_terminal_;
-        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);  // ISIG stays: Ctrl+C is a break
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        terminal_raw_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
-    }
     for (;;) {
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
-        int ready = poll(fds, 2, block ? -1 : 0);
-        if (ready < 0 && errno != EINTR) fds[0].revents = POLLERR;
-        if (fds[1].revents & POLLIN) {
-            char sink[64];
-            while (read(wake_pipe[0], sink, sizeof sink) > 0) {
-            }
-        }
         take_signals();
-        if (!queue_empty()) break;
-        if (fds[0].revents) {
-            unsigned char byte = 0;
-            push_key(read(STDIN_FILENO, &byte, 1) == 1 ? byte : 13);
-            break;
+        if (!queue_empty()) return;
+        int key = read_terminal_key(block);
+        if (key >= 0) {
+            push_key(static_cast<KeyEntry>(key));
+            return;
         }
-        if (!block) break;
-    }
-    restore_terminal();
-}
-
-void SdlBackend::terminal_wait_until(std::int64_t deadline) {
-    for (std::int64_t left; (left = deadline - real_now_us()) > 0;) {
-        if (left <= FINE_WAIT_US) {
-            sleep_until_us(deadline);
-            break;
-        }
-        pollfd fd{wake_pipe[0], POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>((left - FINE_WAIT_US / 2) / 1000)) > 0) {
-            char sink[64];
-            while (read(wake_pipe[0], sink, sizeof sink) > 0) {
-            }
-        }
-        take_signals();
+        if (!block) return;
     }
 }
 
@@ -383,21 +285,3 @@ SdlBackend the_backend;
 }  // namespace
 
 Backend& sdl_backend() { return the_backend; }
-
-void watch_signals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
-    std::thread([set] {
-        for (;;) {
-            int sig = 0;
-            if (sigwait(&set, &sig) != 0) continue;
-            if (sig == SIGINT) break_requested = true;
-            else quit_requested = true;
-            wake_event_loop();
-        }
-    }).detach();
-}

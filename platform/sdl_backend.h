@@ -3,10 +3,6 @@
 #pragma once
 
 #include "backend.h"
+#include "signal_watch.h"  // SIGINT is Ctrl+Break, SIGTERM an immediate quit
 
 Backend& sdl_backend();
-
-// Turns SIGINT into Ctrl+Break and SIGTERM into an immediate quit. Call first
-// thing in main, before any thread exists: the signals are blocked in every
-// thread and taken by one watcher thread.
-void watch_signals();

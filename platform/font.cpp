@@ -1,5 +1,6 @@
 // Lays out the two stroked fonts. Everything is integer: a font unit is
-// unit_px/1000 pixel at size 4 and grows linearly with the size, and every
+// unit_px/1000 pixel at size 4 (along and across the text) and grows
+// linearly with the size, and every
 // coordinate is rounded once, from the text's anchor, to the nearest pixel.
 #include "font.h"
 
@@ -13,14 +14,17 @@ namespace {
 struct FontMetrics {
     const GlyphRecord* glyphs;
     const std::int8_t* points;
-    int unit_px;     // pixels per 1000 font units at size 4
-    int space_units; // advance of a space and of bytes without a glyph
+    int unit_px_along;   // pixels per 1000 font units at size 4, along the text...
+    int unit_px_across;  // ...and across it
+    int space_units;     // advance of a space and of bytes without a glyph
 };
 
 // The files' spaces (16 units) are too narrow for the screens' layouts,
-// which set words and key letters apart with spaces.
-constexpr FontMetrics TRIPLEX{TRIPLEX_GLYPHS, TRIPLEX_POINTS, 870, 19};
-constexpr FontMetrics SMALL{SIMPLEX_GLYPHS, SIMPLEX_POINTS, 360, 24};
+// which set words and key letters apart with spaces. The small font is also
+// set a little condensed: its rows are justified at both margins with
+// doubled spaces, and at full width their two halves would meet.
+constexpr FontMetrics TRIPLEX{TRIPLEX_GLYPHS, TRIPLEX_POINTS, 870, 870, 19};
+constexpr FontMetrics SMALL{SIMPLEX_GLYPHS, SIMPLEX_POINTS, 332, 360, 30};
 
 // Text cells are 32 units tall: the bottom is the baseline, the centre 16
 // units above it, the top 32 above; capitals take the lower 21.
@@ -38,9 +42,14 @@ struct Scale {
     }
 };
 
-Scale scale_of(const TextSettings& style) {
-    int size = style.charsize < 1 ? 1 : style.charsize;
-    return Scale{static_cast<long long>(metrics(style.font).unit_px) * size};
+int size_of(const TextSettings& style) { return style.charsize < 1 ? 1 : style.charsize; }
+
+Scale along_scale(const TextSettings& style) {
+    return Scale{static_cast<long long>(metrics(style.font).unit_px_along) * size_of(style)};
+}
+
+Scale across_scale(const TextSettings& style) {
+    return Scale{static_cast<long long>(metrics(style.font).unit_px_across) * size_of(style)};
 }
 
 int advance_units(const FontMetrics& m, unsigned char c) {
@@ -73,17 +82,18 @@ GlyphView font_glyph(int font, unsigned char c) {
 }
 
 int stroke_text_width(const TextSettings& style, const char* text) {
-    return scale_of(style).px(text_units(metrics(style.font), text));
+    return along_scale(style).px(text_units(metrics(style.font), text));
 }
 
 int stroke_text_height(const TextSettings& style, const char*) {
-    return scale_of(style).px(CAP_HEIGHT);
+    return across_scale(style).px(CAP_HEIGHT);
 }
 
 void stroke_text(const TextSettings& style, int x, int y, const char* text, StrokeSink sink,
                  void* context) {
     const FontMetrics& m = metrics(style.font);
-    const Scale s = scale_of(style);
+    const Scale s = along_scale(style);
+    const Scale t = across_scale(style);
     const int width = s.px(text_units(m, text));
     const bool vertical = style.direction == VERT_DIR;
 
@@ -115,7 +125,7 @@ void stroke_text(const TextSettings& style, int x, int y, const char* text, Stro
                     continue;
                 }
                 const int along = s.px(pen + pt[0] - g.left);
-                const int across = s.px(pt[1] + offset);
+                const int across = t.px(pt[1] + offset);
                 const int sx = vertical ? anchor + across : start + along;
                 const int sy = vertical ? start - along : anchor + across;
                 const bool lone = !down && (i + 1 == g.count || pt[2] == GLYPH_PEN_UP);

@@ -1,5 +1,9 @@
 #include <cstdint>
 
+#include "match/play_match.h"
+#include "pages/help.h"
+#include "pages/name_editor.h"
+#include "pages/rules.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -61,8 +65,13 @@ void run_menu() {
         // 6.
         beep_confirm();
         switch (menu_key) {
+            case 'R': show_rules(); break;
+            case '1': play_match(LEVEL_EASY, user_name); break;
+            case '2': play_match(LEVEL_NORMAL, user_name); break;
+            case '3': play_match(LEVEL_HARD, user_name); break;
+            case 'U': edit_user_name(user_name); break;
+            case 'H': show_help(); break;
             case 'E': confirm_exit(menu_key); break;
-            default: break;  // screens still to come: the menu is drawn again
         }
     } while (menu_key != 'E');
 }

@@ -80,7 +80,8 @@ struct Row {
 };
 
 // Left parts at `xl`, right parts right-aligned at `xr`: on screen, and with
-// a blank gap between the two parts of a row.
+// a blank gap between the two parts of a row wide enough to read as a word
+// space ("la prima contenente", never "la primacontenente").
 void expect_rows(const char* where, TextSettings style, int xl, int xr, const std::vector<Row>& rows) {
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << where << " row " << r.y);
@@ -89,7 +90,7 @@ void expect_rows(const char* where, TextSettings style, int xl, int xr, const st
         if (!r.right) continue;
         InkBox right = text_ink(justified(style, RIGHT_TEXT), xr, r.y, r.right);
         expect_on_screen(justified(style, RIGHT_TEXT), xr, r.y, r.right);
-        EXPECT_GE(right.x1 - left.x2 - 1, 2);
+        EXPECT_GE(right.x1 - left.x2 - 1, 8);
     }
 }
 

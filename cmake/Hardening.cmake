@@ -12,10 +12,16 @@ if(LUMBO4_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "LUMBO4_FUZZ needs clang: configure with CXX=clang++")
   endif()
-  # Coverage feedback from the whole game, not just the target's own file.
-  foreach(lib lumbo4_platform lumbo4_headless lumbo4_game)
-    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
-  endforeach()
+  # Coverage feedback from the screens, the keyboard and the replay engine.
+  # The raster, the fonts and the CPU search stay uninstrumented: they do
+  # not branch on keys, and their inner loops would take most of the time.
+  set(COVERED platform/keyboard.cpp platform/headless.cpp platform/replay_script.cpp ${GAME_SOURCES})
+  list(FILTER COVERED EXCLUDE REGEX "match/search\\.cpp$")
+  set_source_files_properties(${COVERED} PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+  # The search copies its board at every node, which AddressSanitizer checks
+  # byte by byte; the sanitized test build covers it, here it would cost
+  # two thirds of every run that reaches a match.
+  set_source_files_properties(match/search.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=address)
   add_executable(lumbo4-fuzz-keys tools/fuzz_keys.cpp)
   target_compile_options(lumbo4-fuzz-keys PRIVATE -fsanitize=fuzzer)
   target_link_options(lumbo4-fuzz-keys PRIVATE -fsanitize=fuzzer)

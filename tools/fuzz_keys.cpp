@@ -24,7 +24,7 @@
 
 namespace {
 // Level-7 searches cost about 15 ms each: a cap on keys keeps every input quick.
-constexpr int MAX_KEYS = 48;
+constexpr int MAX_KEYS = 96;
 // Longest stretch of program time a single key can cause before the program
 // waits again (two drops of about 2 s and the blinking prompts' rounds).
 constexpr std::int64_t TIME_PER_KEY_MS = 10000;
@@ -86,7 +86,7 @@ std::string token_of(const ScriptItem& item) {
     return "byte:" + std::to_string(item.key);
 }
 
-[[noreturn]] void fail(const Input& in, const ReplayResult& r, const std::string& what) {
+void show(const Input& in, const ReplayResult& r, const std::string& what) {
     std::fprintf(stderr, "lumbo4-fuzz-keys: %s\nscript:", what.c_str());
     for (const ScriptItem& item : in.script) {
         if (item.wait) std::fprintf(stderr, " wait:%d", *item.wait);
@@ -97,6 +97,10 @@ std::string token_of(const ScriptItem& item) {
     std::fprintf(stderr, "%s\nlast log lines:\n", in.options.no_graphics ? " (no graphics)" : "");
     std::size_t from = r.log.size() > 12 ? r.log.size() - 12 : 0;
     for (std::size_t k = from; k < r.log.size(); ++k) std::fprintf(stderr, "  %s\n", r.log[k].c_str());
+}
+
+[[noreturn]] void fail(const Input& in, const ReplayResult& r, const std::string& what) {
+    show(in, r, what);
     std::abort();
 }
 
@@ -128,5 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail(in, r, std::string(outcome_name(m.outcome)) + ": " + m.fault + "\n" + board_text(m.board));
         if (!m.pixels_ok) fail(in, r, "a pixel outside the palette at the outcome");
     }
+    // LUMBO4_FUZZ_SHOW=1 with input files as arguments: what each one plays.
+    if (std::getenv("LUMBO4_FUZZ_SHOW"))
+        show(in, r, "sound; " + std::to_string(watched_matches.size()) + " match outcomes");
     return 0;
 }

@@ -1,0 +1,219 @@
+#include "web_backend.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "keyboard.h"
+#include "random.h"
+#include "raster.h"
+#include "web_keys.h"
+
+// The page's side of each operation lives in LumboPage (web/page.js).
+EM_JS(int, web_open_display, (), { return LumboPage.openDisplay() ? 1 : 0; });
+EM_JS(void, web_close_display, (), { LumboPage.closeDisplay(); });
+EM_JS(void, web_present, (const std::uint8_t* rgba), { LumboPage.present(HEAPU8, rgba); });
+EM_JS(int, web_take_key, (char* key, int size), {
+    const e = LumboPage.takeKey();
+    if (!e) return -1;
+    stringToUTF8(e.key, key, size);
+    return (e.ctrl ? 1 : 0) | (e.alt ? 2 : 0) | (e.shift ? 4 : 0) | (e.meta ? 8 : 0);
+});
+EM_ASYNC_JS(void, web_wait_key, (), { await LumboPage.keyArrived(); });
+EM_JS(void, web_tone, (int hz, double program_ms), { LumboPage.tone(hz, program_ms); });
+EM_JS(void, web_console_line, (const char* utf8), { LumboPage.consoleLine(UTF8ToString(utf8)); });
+EM_JS(void, web_ended, (int code), { LumboPage.ended(code); });
+// Never resumes: the ended program stays suspended, so no exit unwinds
+// through the browser's callbacks.
+EM_ASYNC_JS(void, web_halt, (), { await new Promise(() => {}); });
+EM_JS(void, web_note, (int event), { LumboPage.note(event); });
+EM_JS(int, web_url_param, (const char* name, char* out, int size), {
+    const v = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (v === null) return -1;
+    stringToUTF8(v, out, size);
+    return lengthBytesUTF8(v);
+});
+EM_JS(double, web_date_now, (), { return Date.now(); });
+
+namespace {
+// What web_note reports, for the page's status (and the browser test).
+constexpr int NOTE_LOOK = 0, NOTE_WAITING = 1, NOTE_WOKEN = 2, NOTE_KEY_READ = 3;
+
+// A delay starts from the previous timeline point (a delay's deadline or a
+// tone) when the program left that point no more than this long ago: the
+// browser's late timers and the polls' yields then do not add up.
+constexpr double ON_TIMELINE_MS = 10;
+// key_waiting lets the browser run (and deliver keys) at most this often;
+// every yield costs milliseconds, and the title polls between short delays.
+constexpr double POLL_YIELD_MS = 10;
+
+std::string url_param(const char* name) {
+    char buffer[256];
+    int n = web_url_param(name, buffer, sizeof buffer);
+    return n < 0 ? std::string() : std::string(buffer, n < 255 ? n : 255);
+}
+
+class WebBackend final : public Backend {
+public:
+    bool open_display() override {
+        display_open_ = web_open_display() != 0;
+        return display_open_;
+    }
+
+    void close_display() override {
+        present();
+        display_open_ = false;
+        web_close_display();
+    }
+
+    void look_for_input(bool block) override {
+        web_note(NOTE_LOOK);
+        take_keys();
+        if (!block) {
+            if (queue_empty() && clock() - last_yield_ >= POLL_YIELD_MS) {
+                yield(0);
+                take_keys();
+            }
+            return;
+        }
+        while (queue_empty()) {
+            on_timeline_ = false;
+            present();
+            web_note(NOTE_WAITING);
+            web_wait_key();
+            last_yield_ = clock();
+            web_note(NOTE_WOKEN);
+            take_keys();
+        }
+    }
+
+    void delay(int ms) override {
+        const double deadline = program_time() + ms;
+        for (;;) {
+            take_keys();
+            double left = deadline - clock();
+            if (left <= 0) break;
+            yield(left);
+        }
+        take_keys();
+        mark(deadline);
+    }
+
+    std::int64_t now_ms() override { return static_cast<std::int64_t>(clock()); }
+
+    void tone(int hz) override {
+        const double t = program_time();
+        web_tone(hz, t);
+        mark(t);
+    }
+
+    void console_line(std::string_view text) override {
+        web_console_line(cp437_to_utf8(text).c_str());
+    }
+
+    [[noreturn]] void exit(int code) override {
+        if (display_open_) present();
+        web_ended(code);
+        for (;;) web_halt();
+    }
+
+    std::uint64_t clock_seed() override {
+        if (seed_) return *seed_;
+        return static_cast<std::uint64_t>(web_date_now());
+    }
+
+    void key_read(int) override { web_note(NOTE_KEY_READ); }
+
+    void set_seed(std::uint64_t seed) { seed_ = seed; }
+
+private:
+    static double clock() { return emscripten_get_now() - start_; }
+
+    // Where the program stands on its own timeline.
+    double program_time() {
+        const double now = clock();
+        if (on_timeline_ && now - left_mark_ <= ON_TIMELINE_MS) return mark_;
+        on_timeline_ = false;
+        return now;
+    }
+
+    void mark(double t) {
+        mark_ = t;
+        left_mark_ = clock();
+        on_timeline_ = true;
+    }
+
+    void yield(double ms) {
+        present();
+        emscripten_sleep(static_cast<unsigned>(ms + 0.999));
+        last_yield_ = clock();
+    }
+
+    void take_keys() {
+        char key[64];
+        for (int mods; (mods = web_take_key(key, sizeof key)) >= 0;) {
+            int entry = web_key_entry({key, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0,
+                                       (mods & 8) != 0});
+            if (entry != NO_KEY) push_key(static_cast<KeyEntry>(entry));
+        }
+    }
+
+    // Shows the raster when it changed since it was last shown.
+    void present() {
+        const Raster& r = screen_raster();
+        if (!display_open_ || (shown_ && r.generation == shown_generation_)) return;
+        static std::array<std::uint8_t, 4 * SCREEN_WIDTH * SCREEN_HEIGHT> rgba;
+        for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) {
+            std::uint32_t c = PALETTE_RGB[r.pixels[i] & 15];
+            rgba[4 * i] = static_cast<std::uint8_t>(c >> 16);
+            rgba[4 * i + 1] = static_cast<std::uint8_t>(c >> 8);
+            rgba[4 * i + 2] = static_cast<std::uint8_t>(c);
+            rgba[4 * i + 3] = 255;
+        }
+        web_present(rgba.data());
+        shown_ = true;
+        shown_generation_ = r.generation;
+    }
+
+    static inline const double start_ = emscripten_get_now();
+    bool display_open_ = false;
+    bool shown_ = false;
+    std::uint32_t shown_generation_ = 0;
+    double mark_ = 0;
+    double left_mark_ = 0;
+    bool on_timeline_ = false;
+    double last_yield_ = 0;
+    std::optional<std::uint64_t> seed_;
+};
+
+WebBackend the_backend;
+}  // namespace
+
+Backend& web_backend() { return the_backend; }
+
+void apply_page_options() {
+    std::string list = url_param("random");
+    std::vector<double> values;
+    for (std::size_t at = 0; !list.empty() && at <= list.size();) {
+        std::size_t comma = list.find(',', at);
+        if (comma == std::string::npos) comma = list.size();
+        std::string part = list.substr(at, comma - at);
+        char* end = nullptr;
+        double v = std::strtod(part.c_str(), &end);
+        if (!part.empty() && *end == '\0' && v >= 0 && v < 1) values.push_back(v);
+        at = comma + 1;
+    }
+    script_random(values);
+
+    std::string seed = url_param("seed");
+    std::uint64_t n = 0;
+    auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), n);
+    if (!seed.empty() && ec == std::errc{} && end == seed.data() + seed.size()) the_backend.set_seed(n);
+}

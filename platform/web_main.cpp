@@ -1,0 +1,10 @@
+// lumbo4 in the browser: the same program, on the web backend.
+#include "platform/web_backend.h"
+#include "shell/program.h"
+
+int main() {
+    apply_page_options();
+    set_backend(&web_backend());
+    run_program();
+    return 0;
+}

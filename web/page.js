@@ -1,0 +1,171 @@
+// The page's side of the web backend (platform/web_backend.cpp): the canvas,
+// the keys, the tones, full screen and the screen shown once the game ended.
+'use strict';
+
+const LumboPage = (() => {
+  const WIDTH = 640, HEIGHT = 480;
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const image = new ImageData(WIDTH, HEIGHT);
+
+  // What the program does, for anyone watching (the browser test reads it).
+  const status = {
+    looks: 0,     // times the program looked for input
+    waits: 0,     // times it began waiting for a key
+    idle: false,  // waiting for a key right now
+    reads: 0,     // bytes read_key returned
+    readsAtWait: 0,  // reads when the current or last wait began
+    frames: 0,    // pictures shown
+    ended: false,
+    exitCode: null,
+    console: [],
+    tones: [],    // the last tones scheduled: [hz, audio time in seconds]
+    get audio() { return audio ? audio.state : 'none'; },
+  };
+
+  // Keys wait here until the program next looks for input. Like a PC's
+  // buffer this drops new keys when full, never Ctrl+Break.
+  const MAX_KEYS = 256;
+  const keys = [];
+  let wake = null;
+
+  function isBreak(e) { return e.ctrlKey && (e.key === 'Pause' || e.key === 'Cancel'); }
+
+  // The keys whose browser action would get in the game's way.
+  function gameKey(e) {
+    const character = [...e.key].length === 1 && !e.metaKey && e.ctrlKey === e.altKey;
+    return character || e.key === 'Enter' || e.key === 'ArrowLeft' ||
+      e.key === 'ArrowRight' || e.key === 'Home' || isBreak(e);
+  }
+
+  function onKeyDown(e) {
+    if (status.ended) {
+      if (e.key === 'Enter') { e.preventDefault(); restart(); }
+      return;
+    }
+    if (e.key === 'Enter' && e.altKey) {
+      e.preventDefault();
+      toggleFullScreen();
+      return;
+    }
+    startAudio();
+    if (keys.length < MAX_KEYS || isBreak(e)) {
+      keys.push({ key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey, meta: e.metaKey });
+    }
+    if (gameKey(e)) e.preventDefault();
+    if (wake) {
+      const w = wake;
+      wake = null;
+      w();
+    }
+  }
+
+  // Sound: one square-wave oscillator, switched by its gain at times on the
+  // audio clock. Program time maps to audio time by a fixed offset, so a
+  // tone lasts on the audio clock what it lasts on the program's timeline.
+  const VOLUME = 0.08;
+  const LEAD = 0.03;  // seconds between scheduling a tone and hearing it
+  let audio = null, oscillator = null, gain = null, offset = null;
+
+  // Browsers let sound start only after a gesture: the first key.
+  function startAudio() {
+    try {
+      if (!audio) {
+        audio = new AudioContext();
+        oscillator = audio.createOscillator();
+        oscillator.type = 'square';
+        gain = audio.createGain();
+        gain.gain.value = 0;
+        oscillator.connect(gain);
+        gain.connect(audio.destination);
+        oscillator.start();
+      }
+      if (audio.state !== 'running') audio.resume().catch(() => {});
+    } catch (error) {
+      audio = null;  // no sound; the game goes on silently
+    }
+  }
+
+  function tone(hz, programMs) {
+    if (!audio || audio.state !== 'running') return;
+    const now = audio.currentTime;
+    let t = offset === null ? -1 : programMs / 1000 + offset;
+    // A new anchor when a tone would start in the past or drifted far ahead.
+    if (hz > 0 && (t < now + 0.002 || t > now + 4 * LEAD)) {
+      offset = now + LEAD - programMs / 1000;
+      t = now + LEAD;
+    }
+    t = Math.max(t, now);
+    if (hz > 0) {
+      oscillator.frequency.setValueAtTime(hz, t);
+      gain.gain.setValueAtTime(VOLUME, t);
+    } else {
+      gain.gain.setValueAtTime(0, t);
+    }
+    status.tones.push([hz, t]);
+    if (status.tones.length > 64) status.tones.shift();
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  }
+
+  function restart() { location.reload(); }
+
+  document.addEventListener('keydown', onKeyDown);
+  document.getElementById('full').addEventListener('click', (e) => {
+    e.currentTarget.blur();  // so that space and Enter go to the game
+    toggleFullScreen();
+  });
+  document.getElementById('again').addEventListener('click', restart);
+
+  return {
+    status,
+    openDisplay() { return context !== null; },
+    closeDisplay() { canvas.classList.add('closed'); },
+    present(heap, at) {
+      image.data.set(heap.subarray(at, at + 4 * WIDTH * HEIGHT));
+      context.putImageData(image, 0, 0);
+      ++status.frames;
+    },
+    takeKey() { return keys.shift(); },
+    keyArrived() {
+      if (keys.length) return Promise.resolve();
+      return new Promise((resolve) => { wake = resolve; });
+    },
+    tone,
+    consoleLine(text) {
+      status.console.push(text);
+      console.log(text);
+    },
+    note(event) {
+      if (event === 0) {
+        ++status.looks;
+      } else if (event === 1) {
+        ++status.waits;
+        status.idle = true;
+        status.readsAtWait = status.reads;
+      } else if (event === 2) {
+        status.idle = false;
+      } else {
+        ++status.reads;
+      }
+    },
+    ended(code) {
+      status.ended = true;
+      status.exitCode = code;
+      status.idle = false;
+      if (gain) gain.gain.setValueAtTime(0, audio.currentTime);
+      document.getElementById('ended-console').textContent = status.console.join('\n');
+      document.getElementById('ended').hidden = false;
+      document.getElementById('again').focus();
+    },
+  };
+})();
+
+var Module = {
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+};

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The Debian package as a player gets it: built, its files, dependencies,
+# desktop entry, AppStream data and manual pages checked, then installed with
+# apt into a fresh minimal Debian 12 and played there without a window, so a
+# missing dependency shows. Also checks that the gallery comes out the same
+# twice. Needs root (debootstrap, chroot) and Debian's package servers.
+# Usage: bash tests/package_test.sh BUILD_DIR
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: bash tests/package_test.sh BUILD_DIR" >&2; exit 2; }
+cd "$(dirname "$0")/.."
+build=$(cd "$1" && pwd)
+mirror=${LUMBO4_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+id=io.github.lumbo4.Lumbo4
+started=$SECONDS
+
+fail() { echo "package_test: FAIL: $*" >&2; exit 1; }
+step() { echo "== $* ($((SECONDS - started)) s)"; }
+
+[ "$(id -u)" -eq 0 ] || fail "needs root, for debootstrap and chroot"
+
+work=$(mktemp -d /tmp/lumbo4-package.XXXXXX)
+root=$work/root
+child=
+# Runs a command for at most $1 seconds. In the background, so that a signal
+# to this script is acted on at once rather than after the command.
+bounded() {
+  timeout -k 10 "$@" &
+  child=$!
+  wait "$child"
+}
+cleanup() {
+  set +e
+  [ -z "$child" ] || { kill "$child" 2>/dev/null; wait "$child" 2>/dev/null; }
+  # debootstrap mounts /proc and /sys inside the new system while it runs;
+  # a run cut short can leave them there.
+  if [ -d "$root" ]; then
+    findmnt -R -n -l -o TARGET "$root" 2>/dev/null | sort -r | while read -r m; do umount -l "$m" || true; done
+  fi
+  rm -rf --one-file-system "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+step "building the package"
+if ! cmake --build "$build" --target package >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  fail "the package did not build"
+fi
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+deb=$build/lumbo4_${version}_amd64.deb
+[ -f "$deb" ] || fail "no $deb"
+echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
+
+step "files"
+dpkg-deb -x "$deb" "$work/pkg"
+actual=$(cd "$work/pkg" && find . ! -type d | sed 's|^\./|/|' | sort)
+expected=$(sort <<EOF
+/usr/games/lumbo4
+/usr/games/lumbo4-replay
+/usr/share/applications/$id.desktop
+/usr/share/metainfo/$id.metainfo.xml
+/usr/share/icons/hicolor/16x16/apps/$id.png
+/usr/share/icons/hicolor/22x22/apps/$id.png
+/usr/share/icons/hicolor/24x24/apps/$id.png
+/usr/share/icons/hicolor/32x32/apps/$id.png
+/usr/share/icons/hicolor/48x48/apps/$id.png
+/usr/share/icons/hicolor/64x64/apps/$id.png
+/usr/share/icons/hicolor/128x128/apps/$id.png
+/usr/share/icons/hicolor/256x256/apps/$id.png
+/usr/share/man/man6/lumbo4.6.gz
+/usr/share/man/man6/lumbo4-replay.6.gz
+/usr/share/man/it/man6/lumbo4.6.gz
+/usr/share/doc/lumbo4/copyright
+/usr/share/doc/lumbo4/changelog.gz
+EOF
+)
+if [ "$actual" != "$expected" ]; then
+  diff <(echo "$expected") <(echo "$actual") >&2 || true
+  fail "the package holds other files than it should (< missing, > unexpected)"
+fi
+bad_owner=$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')
+[ -z "$bad_owner" ] || fail "files not owned by root: $bad_owner"
+for program in lumbo4 lumbo4-replay; do
+  file "$work/pkg/usr/games/$program" | grep -q 'ELF 64-bit.*, stripped' || fail "$program is not a stripped program"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  file "$work/pkg/usr/share/icons/hicolor/${size}x$size/apps/$id.png" |
+    grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "the $size-pixel icon is not a $size x $size RGBA PNG"
+done
+
+step "dependencies"
+# The package must depend on exactly the packages that hold the libraries
+# its programs load, as this system resolves them.
+needed_packages() {
+  objdump -p "$1" | awk '$1 == "NEEDED" { print $2 }' | while read -r lib; do
+    dpkg -S "x86_64-linux-gnu/$lib" 2>/dev/null | awk -v end="/x86_64-linux-gnu/$lib" -F': ' \
+      'substr($2, length($2) - length(end) + 1) == end { sub(/:amd64$/, "", $1); print $1 }' | sort -u | grep . ||
+      fail "no package on this system holds $lib, which $(basename "$1") needs"
+  done
+}
+game_needs=$(needed_packages "$build/lumbo4" | sort -u)
+replay_needs=$(needed_packages "$build/lumbo4-replay" | sort -u)
+depends=$(dpkg-deb -f "$deb" Depends)
+declared=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort -u)
+echo "Depends: $depends"
+echo "lumbo4 loads libraries of: $(echo $game_needs)"
+echo "lumbo4-replay loads libraries of: $(echo $replay_needs)"
+[ "$declared" = "$(printf '%s\n' $game_needs $replay_needs | sort -u)" ] ||
+  fail "Depends does not match what the programs load"
+for package in libc6 libgcc-s1 libstdc++6 libsdl2-2.0-0; do
+  echo "$game_needs" | grep -qx "$package" || fail "the game does not load $package's library"
+done
+! echo "$game_needs" | grep -q libpng || fail "the game itself loads libpng"
+
+step "desktop entry, AppStream data, copyright"
+desktop=$work/pkg/usr/share/applications/$id.desktop
+metainfo=$work/pkg/usr/share/metainfo/$id.metainfo.xml
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+grep -qx 'Exec=/usr/games/lumbo4' "$desktop" || fail "the desktop entry does not start /usr/games/lumbo4"
+grep -qx "Icon=$id" "$desktop" || fail "the desktop entry names another icon"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the AppStream data"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream data has no release $version"
+for picture in $(grep -o 'docs/gallery/[a-z0-9-]*\.png' "$metainfo"); do
+  [ -f "$picture" ] || fail "the AppStream data shows $picture, which does not exist"
+done
+copyright=$work/pkg/usr/share/doc/lumbo4/copyright
+for line in "The Hershey Fonts were originally created by Dr. A. V. Hershey" \
+            "James Hurt, Cognition, Inc., 900 Technology Park Drive, Billerica, MA 01821"; do
+  tr -s ' \n' ' ' <"$copyright" | grep -qF "$line" || fail "the copyright file lacks \"$line\""
+done
+
+step "manual pages"
+for page in man6/lumbo4.6.gz it/man6/lumbo4.6.gz man6/lumbo4-replay.6.gz; do
+  warnings=$(zcat "$work/pkg/usr/share/man/$page" | LC_ALL=C.UTF-8 groff -man -ww -z -K utf8 2>&1)
+  [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
+done
+
+step "the gallery twice"
+for run in 1 2; do bash tools/make-gallery "$build" "$work/gallery$run"; done
+diff -r "$work/gallery1" "$work/gallery2" || fail "two runs of make-gallery gave different pictures"
+diff <(ls "$work/gallery1") <(ls docs/gallery) >/dev/null || fail "make-gallery makes other pictures than docs/gallery holds"
+diff -rq "$work/gallery1" docs/gallery >/dev/null || echo "note: docs/gallery is older than the game; run tools/make-gallery"
+
+step "a fresh Debian 12"
+if ! bounded 900 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1; then
+  tail -n 30 "$work/debootstrap.log" >&2
+  fail "debootstrap failed"
+fi
+cp "$deb" "$root/tmp/lumbo4.deb"
+step "installing the package there with apt"
+in_root() { bounded "$1" chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 "${@:2}"; }
+if ! in_root 600 sh -c 'apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends /tmp/lumbo4.deb' >"$work/apt.log" 2>&1; then
+  tail -n 30 "$work/apt.log" >&2
+  fail "apt could not install the package"
+fi
+grep -E '^(Unpacking|Setting up) lumbo4 ' "$work/apt.log" || fail "apt did not install lumbo4"
+step "playing there"
+for program in lumbo4 lumbo4-replay; do
+  missing=$(in_root 30 ldd "/usr/games/$program" | grep 'not found' || true)
+  [ -z "$missing" ] || fail "$program lacks libraries there: $missing"
+done
+out=$(in_root 60 /usr/games/lumbo4-replay space E Y) || fail "lumbo4-replay failed there"
+last=$(echo "$out" | tail -n 1)
+echo "lumbo4-replay space E Y: $last"
+[ "${last#* }" = "exit 0" ] || fail "lumbo4-replay space E Y ended with \"$last\", not exit 0"
+# Without a display the game itself says so and ends with exit code 0: it
+# loads and starts there, too.
+game=$(in_root 30 sh -c '/usr/games/lumbo4 </dev/null 2>/dev/null') || fail "lumbo4 failed there (exit code $?)"
+echo "lumbo4 without a display: $(echo $game)"
+echo "$game" | grep -qx ' *Errore grafico: premi INVIO per uscire' || fail "lumbo4 did not report the missing display there"
+step "passed"

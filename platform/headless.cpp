@@ -31,7 +31,7 @@ public:
                 std::int64_t due = last_item_time_ + *item.wait;
                 if (due > now_) {
                     if (!block) return;
-                    now_ = due;  // nothing happens until then
+                    advance_to(due);  // nothing happens until then
                 }
             }
             deliver(item);
@@ -44,10 +44,10 @@ public:
         while (next_ < script_.size() && script_[next_].wait) {
             std::int64_t due = last_item_time_ + *script_[next_].wait;
             if (due > end) break;
-            if (due > now_) now_ = due;
+            if (due > now_) advance_to(due);
             deliver(script_[next_]);
         }
-        now_ = end;
+        advance_to(end);
     }
 
     std::int64_t now_ms() override { return now_; }
@@ -72,6 +72,16 @@ public:
     std::int64_t now() const { return now_; }
 
 private:
+    void advance_to(std::int64_t t) {
+        if (options_.max_time_ms > 0 && t > options_.max_time_ms) {
+            now_ = options_.max_time_ms;
+            log("time bound");
+            result_.timed_out = true;
+            throw ReplayOver{};
+        }
+        now_ = t;
+    }
+
     void deliver(const ScriptItem& item) {
         ++next_;
         last_item_time_ = now_;

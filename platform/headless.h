@@ -28,6 +28,9 @@ struct ReplayOptions {
     std::uint64_t seed = 1;
     std::vector<double> random;  // random_real returns these first
     bool no_graphics = false;    // initgraph fails
+    // Stops the replay once program time would pass this many ms (0: never),
+    // so a program that keeps waiting without asking for a key cannot run on.
+    std::int64_t max_time_ms = 0;
 };
 
 struct Shot {
@@ -39,6 +42,7 @@ struct Shot {
 struct ReplayResult {
     std::vector<std::string> log;  // "T sound HZ", "T key BYTE", "T text X Y STRING", ...
     bool exited = false;           // the program ended by itself (else: idle)
+    bool timed_out = false;        // stopped by max_time_ms
     int exit_code = 0;
     std::int64_t end_time_ms = 0;
     std::vector<Shot> shots;       // in script order

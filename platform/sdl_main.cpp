@@ -1,9 +1,16 @@
 // lumbo4: the game in a real window.
+#include <fcntl.h>
+
 #include "platform/sdl_backend.h"
 #include "platform/services.h"
 #include "shell/program.h"
 
 int main() {
+    // A standard stream started closed would be taken by the next file the
+    // game opens (its wake-up pipe, the display's socket) and read or written
+    // as if it were the console; /dev/null keeps its place instead.
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     watch_signals();
     set_backend(&sdl_backend());
     run_program();

@@ -1,0 +1,254 @@
+#!/usr/bin/env bash
+# What the world around the real game can do to it, under Xvfb: no audio
+# device or sound server, no display (standard input closed or at its end),
+# the window's close button and SIGTERM at the title, the menu, during a drop
+# and during a blinking prompt, Ctrl+Break and SIGINT during a match, and
+# floods of key presses. Every wait is bounded.
+# Usage: tests/fault_test.sh BUILD_DIR
+set -euo pipefail
+
+build=$(cd "${1:?usage: fault_test.sh BUILD_DIR}" && pwd)
+game=$build/lumbo4
+replay=$build/lumbo4-replay
+for tool in Xvfb xdotool xwininfo import compare convert c++; do
+  command -v "$tool" >/dev/null || { echo "fault test: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -z "$game_pid" ] || kill -KILL "$game_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+  echo "fault test: FAIL: $*" >&2
+  for f in "$work"/*.err; do [ -s "$f" ] && { echo "--- $f" >&2; tail -n 20 "$f" >&2; }; done
+  exit 1
+}
+note() { echo "fault test: $*"; }
+
+# What a window manager sends when the close button is pressed: a
+# WM_DELETE_WINDOW client message (xdotool only destroys or kills).
+cat >"$work/wm_delete.cpp" <<'EOF'
+#include <X11/Xlib.h>
+#include <cstdio>
+#include <cstdlib>
+int main(int argc, char** argv) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d || argc != 2) return 2;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = std::strtoul(argv[1], nullptr, 0);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return 0;
+}
+EOF
+c++ -O1 -o "$work/wm_delete" "$work/wm_delete.cpp" -lX11 || fail "cannot build the close-button helper"
+
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
+export DISPLAY=":$(head -n 1 "$work/display")"
+note "Xvfb on $DISPLAY"
+
+# Starts the game (extra environment as arguments); sets game_pid and window.
+start_game() {
+  local name=$1
+  shift
+  env "$@" "$game" </dev/null >"$work/$name.out" 2>"$work/$name.err" &
+  game_pid=$!
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumbo 4$' | head -n 1) ||
+    fail "$name: no window named \"Lumbo 4\" within 10 s"
+  [ -n "$window" ] || fail "$name: no window"
+  timeout 5 xdotool windowfocus --sync "$window" || fail "$name: cannot focus the window"
+}
+
+# Waits at most $3 seconds (default 10) for the game to end with code $2.
+expect_exit() {
+  local what=$1 want=$2 limit=${3:-10} start now
+  start=$(date +%s%N)
+  while kill -0 "$game_pid" 2>/dev/null; do
+    now=$(date +%s%N)
+    [ $(((now - start) / 1000000)) -lt $((limit * 1000)) ] || fail "$what: still running after $limit s"
+    sleep 0.02
+  done
+  now=$(date +%s%N)
+  exit_code=0
+  wait "$game_pid" || exit_code=$?
+  game_pid=""
+  elapsed_ms=$(((now - start) / 1000000))
+  [ "$exit_code" = "$want" ] || fail "$what: exit code $exit_code, expected $want"
+  note "$what: exit code $exit_code after $elapsed_ms ms"
+}
+
+# Waits at most 10 s until the screen equals the replay tool's for the tokens.
+expect_screen() {
+  local what=$1 ae=""
+  shift
+  "$replay" --shot "$work/expected.png" "$@" >/dev/null || fail "$what: replay $*"
+  for _ in $(seq 50); do
+    timeout 10 import -silent -window root "$work/actual.png" || fail "$what: screenshot"
+    ae=$(compare -metric AE "$work/actual.png" "$work/expected.png" null: 2>&1) || true
+    [ "$ae" = 0 ] && { note "$what: the screen is the replay's"; return; }
+    sleep 0.2
+  done
+  fail "$what: the screen differs from the replay of '$*' in $ae pixels"
+}
+
+# The colour at a screen point as #RRGGBB.
+pixel() {
+  timeout 10 import -silent -window root "$work/pixel.png" || fail "screenshot"
+  convert "$work/pixel.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6
+}
+
+# Every visible top-level window is the game's: no message box came up.
+only_the_game_window() {
+  local what=$1 id name
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    name=$(xdotool getwindowname "$id" 2>/dev/null || true)
+    [ "$name" = "Lumbo 4" ] || fail "$what: another window showed: '$name'"
+  done
+}
+
+# --- No audio: a dummy driver, a driver that does not exist, no sound server.
+empty_runtime=$work/runtime
+mkdir -p "$empty_runtime"
+chmod 700 "$empty_runtime"
+for how in dummy missing-driver no-server; do
+  case $how in
+    dummy) start_game "audio-$how" SDL_AUDIODRIVER=dummy ;;
+    missing-driver) start_game "audio-$how" SDL_AUDIODRIVER=no-such-driver ;;
+    no-server) start_game "audio-$how" -u PULSE_SERVER -u SDL_AUDIODRIVER XDG_RUNTIME_DIR="$empty_runtime" ;;
+  esac
+  xdotool key space
+  sleep 0.3
+  xdotool type 1
+  sleep 0.3
+  xdotool key space
+  sleep 1.2
+  xdotool key space
+  sleep 2.5
+  kill -0 "$game_pid" 2>/dev/null || fail "audio $how: the game died while sounding"
+  only_the_game_window "audio $how"
+  kill -TERM "$game_pid"
+  expect_exit "no audio ($how), tones played" 0 2
+done
+
+# --- No display: the console line, one key (or the end of input), exit 0.
+printf '%59s\n' "Errore grafico: premi INVIO per uscire" >"$work/console.expected"
+for how in closed "at end of file"; do
+  if [ "$how" = closed ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY "$game" <&- >"$work/console.out" 2>"$work/console.err" &
+  else
+    env -u DISPLAY -u WAYLAND_DISPLAY "$game" </dev/null >"$work/console.out" 2>"$work/console.err" &
+  fi
+  game_pid=$!
+  expect_exit "no display, standard input $how" 0 5
+  cmp -s "$work/console.out" "$work/console.expected" ||
+    fail "no display, standard input $how: console '$(cat "$work/console.out")'"
+done
+
+# Standard output closed too: the break mark goes nowhere, the game still
+# leaves with 255 and its window goes.
+env SDL_AUDIODRIVER=dummy "$game" <&- >&- 2>"$work/closed-streams.err" &
+game_pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumbo 4$' | head -n 1) ||
+  fail "closed streams: no window within 10 s"
+timeout 5 xdotool windowfocus --sync "$window" || fail "closed streams: cannot focus the window"
+xdotool key space
+sleep 0.3
+xdotool key ctrl+Pause
+expect_exit "Ctrl+Break with standard input and output closed" 255 5
+
+# --- Closing: the close button and SIGTERM, wherever the game is.
+# Each place is reached by a few keys; the state is then held long enough.
+goto_place() {
+  case $1 in
+    title) sleep 0.5 ;;
+    menu) xdotool key space; sleep 0.5 ;;
+    drop)  # the user's drop, or the CPU's opening: both last about 2 s
+      xdotool key space; sleep 0.3; xdotool type 1; sleep 0.3; xdotool key space
+      sleep 1.0; xdotool key space; sleep 0.5 ;;
+    prompt) xdotool key space; sleep 0.3; xdotool type 1; sleep 0.5 ;;
+  esac
+}
+for place in title menu drop prompt; do
+  for how in close-button SIGTERM; do
+    start_game "close-$place-$how" SDL_AUDIODRIVER=dummy
+    goto_place "$place"
+    kill -0 "$game_pid" 2>/dev/null || fail "$how at the $place: the game ended too early"
+    if [ "$how" = SIGTERM ]; then kill -TERM "$game_pid"; else "$work/wm_delete" "$window"; fi
+    expect_exit "$how at the $place" 0 1
+    [ "$elapsed_ms" -lt 500 ] || fail "$how at the $place: took $elapsed_ms ms"
+  done
+done
+
+# --- Breaks during a match: Ctrl+Break from the keyboard and SIGINT.
+for place in drop prompt; do
+  for how in ctrl+Pause SIGINT; do
+    start_game "break-$place-$how" SDL_AUDIODRIVER=dummy
+    goto_place "$place"
+    if [ "$how" = SIGINT ]; then kill -INT "$game_pid"; else xdotool key ctrl+Pause; fi
+    expect_exit "$how during the $place" 255 10
+    [ "$(cat "$work/break-$place-$how.out")" = "^C" ] ||
+      fail "$how during the $place: wrote '$(cat "$work/break-$place-$how.out")', not ^C"
+  done
+done
+
+# --- Floods. First 600 presses typed live at the menu, none of them a menu
+# key: afterwards the game still answers E at once.
+start_game flood-live SDL_AUDIODRIVER=dummy
+xdotool key space
+sleep 0.3
+flood=()
+for _ in $(seq 300); do flood+=(a Left); done
+start=$(date +%s)
+timeout 20 xdotool key --delay 3 "${flood[@]}" || fail "live flood: xdotool did not finish"
+note "live flood: 600 presses in $(($(date +%s) - start)) s"
+kill -0 "$game_pid" 2>/dev/null || fail "live flood: the game died"
+xdotool type E
+expect_screen "live flood, then E" space E
+xdotool type Y
+expect_exit "live flood, then E Y" 0 5
+
+# Then 400 presses that arrive while the game cannot read them (stopped, as
+# on a busy machine): at the name entry only the first 15 get in, in order;
+# the 16th is a Y that would open a new entry of z's.
+start_game flood-bound SDL_AUDIODRIVER=dummy
+xdotool key space
+sleep 0.3
+xdotool type U
+sleep 0.3
+xdotool type Y
+sleep 0.3
+kill -STOP "$game_pid"
+flood=(a b c d f g i j k l m o p q r Y)
+for _ in $(seq 384); do flood+=(z); done
+timeout 20 xdotool key --delay 2 "${flood[@]}" || fail "bounded flood: xdotool did not finish"
+kill -CONT "$game_pid"
+expect_screen "flood at the name entry: the first 15 keys" space U Y a b c d f g i j k l m o p q r
+kill -0 "$game_pid" 2>/dev/null || fail "bounded flood: the game died"
+xdotool type N
+sleep 0.3
+xdotool type E
+sleep 0.3
+xdotool type Y
+expect_exit "bounded flood, then N E Y" 0 5
+
+note "passed"

@@ -1,0 +1,212 @@
+// Watches whole-program replays the way a player watches the screen: reads
+// the tokens in the 42 holes and the outcome line, and checks that they agree.
+// Shared by the key fuzzer, the soak and the regression tests.
+#pragma once
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/raster.h"
+#include "shell/program.h"
+
+enum class Outcome { NONE, USER_WON, CPU_WON, DRAW };
+
+// The outcome line drawn at (320, 35), if `text` is one.
+inline Outcome outcome_of_text(int x, int y, std::string_view text) {
+    if (x != 320 || y != 35) return Outcome::NONE;
+    if (text == "Congratulazioni ! Hai vinto la partita !"_cp437) return Outcome::USER_WON;
+    if (text == "La CPU ha vinto la partita !"_cp437) return Outcome::CPU_WON;
+    if (text == "La partita si è chiusa con un pareggio"_cp437) return Outcome::DRAW;
+    return Outcome::NONE;
+}
+
+inline const char* outcome_name(Outcome o) {
+    switch (o) {
+        case Outcome::USER_WON: return "user won";
+        case Outcome::CPU_WON: return "CPU won";
+        case Outcome::DRAW: return "draw";
+        default: return "none";
+    }
+}
+
+// [row 1..6][column 1..7]: 'U' user (colour 12), 'C' CPU (14), '.' empty (15),
+// '?' any other colour in a hole's centre.
+using ScreenBoard = std::array<std::array<char, 8>, 7>;
+
+inline ScreenBoard read_screen_board(const Pixels& p) {
+    ScreenBoard b{};
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 1; c <= 7; ++c) {
+            int colour = pixel_at(p, 52 * c + 112, 52 * r + 55);
+            b[r][c] = colour == 12 ? 'U' : colour == 14 ? 'C' : colour == 15 ? '.' : '?';
+        }
+    }
+    return b;
+}
+
+inline std::string board_text(const ScreenBoard& b) {
+    std::string s;
+    for (int r = 1; r <= 6; ++r) {
+        s.append(b[r].begin() + 1, b[r].end());
+        s += '\n';
+    }
+    return s;
+}
+
+inline bool on_board(int r, int c) { return r >= 1 && r <= 6 && c >= 1 && c <= 7; }
+
+inline bool four_through(const ScreenBoard& b, int row, int col, char who) {
+    constexpr int DIRS[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
+    for (const auto& d : DIRS) {
+        int run = 1;
+        for (int s : {1, -1}) {
+            for (int k = 1; k < 4; ++k) {
+                int r = row + s * k * d[0], c = col + s * k * d[1];
+                if (!on_board(r, c) || b[r][c] != who) break;
+                ++run;
+            }
+        }
+        if (run >= 4) return true;
+    }
+    return false;
+}
+
+inline bool any_four(const ScreenBoard& b, char who) {
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 7; ++c)
+            if (b[r][c] == who && four_through(b, r, c, who)) return true;
+    return false;
+}
+
+// Empty when `after` is a board a match can end with and agrees with
+// `outcome`; `before` is the board as the last token began to fall.
+inline std::string check_outcome(const std::optional<ScreenBoard>& before, const ScreenBoard& after,
+                                 Outcome outcome) {
+    int users = 0, cpus = 0;
+    for (int c = 1; c <= 7; ++c) {
+        bool token_above = false;
+        for (int r = 1; r <= 6; ++r) {
+            char cell = after[r][c];
+            if (cell == '?') return "a hole shows no token colour nor white";
+            if (cell == '.' && token_above) return "an empty hole below a token";
+            if (cell != '.') token_above = true;
+            users += cell == 'U';
+            cpus += cell == 'C';
+        }
+    }
+    if (users - cpus > 1 || cpus - users > 1) return "token counts differ by more than one";
+    if (!before) return "no token fell";
+    int new_tokens = 0, row = 0, col = 0;
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 1; c <= 7; ++c) {
+            if ((*before)[r][c] == after[r][c]) continue;
+            if ((*before)[r][c] != '.') return "a token changed after it fell";
+            ++new_tokens;
+            row = r;
+            col = c;
+        }
+    }
+    if (new_tokens != 1) return "the last drop added " + std::to_string(new_tokens) + " tokens";
+    char last = after[row][col];
+    if (any_four(*before, 'U') || any_four(*before, 'C')) return "a four stood before the last token";
+    switch (outcome) {
+        case Outcome::USER_WON:
+        case Outcome::CPU_WON: {
+            char winner = outcome == Outcome::USER_WON ? 'U' : 'C';
+            if (last != winner) return "the winner did not play the last token";
+            if (!four_through(after, row, col, winner)) return "no four through the last token";
+            return "";
+        }
+        case Outcome::DRAW:
+            if (users + cpus != 42) return "a draw with " + std::to_string(users + cpus) + " tokens";
+            if (any_four(after, 'U') || any_four(after, 'C')) return "a draw with a four on the board";
+            return "";
+        default:
+            return "no outcome";
+    }
+}
+
+inline bool palette_only(const Pixels& p) {
+    for (std::uint8_t v : p)
+        if (v > 15) return false;
+    return true;
+}
+
+inline bool user_name_in_bounds() {
+    const char* t = user_name.text;
+    const void* end = std::memchr(t, '\0', UserName::MAX_LENGTH + 1);
+    return end != nullptr;
+}
+
+struct WatchedMatch {
+    Outcome outcome = Outcome::NONE;
+    ScreenBoard board{};
+    std::string fault;  // empty when board and outcome agree
+    bool pixels_ok = true;
+};
+
+// Stands between the program and the replay engine, passing everything on
+// and noting the board each time a token starts to fall (the 700 Hz tone)
+// and whenever an outcome is announced.
+class MatchWatcher final : public Backend {
+public:
+    MatchWatcher(Backend& inner, std::vector<WatchedMatch>& out) : inner_(inner), out_(out) {}
+
+    bool open_display() override { return inner_.open_display(); }
+    void close_display() override { inner_.close_display(); }
+    void look_for_input(bool block) override { inner_.look_for_input(block); }
+    void delay(int ms) override { inner_.delay(ms); }
+    std::int64_t now_ms() override { return inner_.now_ms(); }
+    void tone(int hz) override {
+        if (hz == 700) before_drop_ = read_screen_board(screen_raster().pixels);
+        inner_.tone(hz);
+    }
+    void console_line(std::string_view text) override { inner_.console_line(text); }
+    [[noreturn]] void exit(int code) override {
+        inner_.exit(code);
+        std::abort();
+    }
+    std::uint64_t clock_seed() override { return inner_.clock_seed(); }
+    void key_read(int byte) override { inner_.key_read(byte); }
+    void text_drawn(int x, int y, const char* text) override {
+        Outcome o = outcome_of_text(x, y, text);
+        if (o != Outcome::NONE) {
+            WatchedMatch m;
+            m.outcome = o;
+            m.board = read_screen_board(screen_raster().pixels);
+            m.fault = check_outcome(before_drop_, m.board, o);
+            m.pixels_ok = palette_only(screen_raster().pixels);
+            out_.push_back(m);
+            before_drop_.reset();
+        }
+        inner_.text_drawn(x, y, text);
+    }
+
+private:
+    Backend& inner_;
+    std::vector<WatchedMatch>& out_;
+    std::optional<ScreenBoard> before_drop_;
+};
+
+// The matches seen by the last run of run_program_watched.
+inline std::vector<WatchedMatch> watched_matches;
+
+// run_program under a MatchWatcher; pass it to run_replay.
+inline void run_program_watched() {
+    watched_matches.clear();
+    Backend& engine = backend();
+    MatchWatcher watcher(engine, watched_matches);
+    struct Restore {
+        Backend& b;
+        ~Restore() { set_backend(&b); }
+    } restore{engine};
+    set_backend(&watcher);
+    run_program();
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "keyboard.h"
+#include "png.h"
 #include "raster.h"
 
 struct ScriptItem {
@@ -52,5 +53,3 @@ struct ReplayResult {
 // Runs `program` (normally run_program) against the script.
 ReplayResult run_replay(const std::vector<ScriptItem>& script, const ReplayOptions& options,
                         void (*program)());
-
-bool write_png(const std::string& path, const Pixels& pixels);

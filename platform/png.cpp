@@ -1,11 +1,11 @@
+#include "png.h"
+
 #include <png.h>
 
 #include <cstdio>
-#include <vector>
 
-#include "headless.h"
-
-bool write_png(const std::string& path, const Pixels& pixels) {
+namespace {
+bool write_image(const std::string& path, int width, int height, bool alpha, const std::uint8_t* data) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -16,20 +16,32 @@ bool write_png(const std::string& path, const Pixels& pixels) {
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 9);
     png_write_info(png, info);
-    std::vector<png_byte> row(SCREEN_WIDTH * 3);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            std::uint32_t rgb = PALETTE_RGB[pixel_at(pixels, x, y) & 15];
-            row[x * 3] = static_cast<png_byte>(rgb >> 16);
-            row[x * 3 + 1] = static_cast<png_byte>(rgb >> 8);
-            row[x * 3 + 2] = static_cast<png_byte>(rgb);
-        }
-        png_write_row(png, row.data());
-    }
+    const std::size_t stride = static_cast<std::size_t>(width) * (alpha ? 4 : 3);
+    for (int y = 0; y < height; ++y) png_write_row(png, data + y * stride);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
+}
+}  // namespace
+
+bool write_png(const std::string& path, const Pixels& pixels) {
+    std::vector<std::uint8_t> rgb(pixels.size() * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        std::uint32_t c = PALETTE_RGB[pixels[i] & 15];
+        rgb[i * 3] = static_cast<std::uint8_t>(c >> 16);
+        rgb[i * 3 + 1] = static_cast<std::uint8_t>(c >> 8);
+        rgb[i * 3 + 2] = static_cast<std::uint8_t>(c);
+    }
+    return write_image(path, SCREEN_WIDTH, SCREEN_HEIGHT, false, rgb.data());
+}
+
+bool write_png_rgba(const std::string& path, int width, int height,
+                    const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
+        return false;
+    return write_image(path, width, height, true, rgba.data());
 }

@@ -12,7 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/raster.h"
 #include "screen/glyphs.h"
-#include "tools/png_rgba.h"
+#include "platform/png.h"
 
 namespace {
 // Black appears in neither picture, so it marks what stays transparent.

@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/services.h"
+#include "screen/answer_keys.h"
 #include "screen/glyphs.h"
 
 void edit_user_name(UserName& name) {
@@ -32,11 +33,7 @@ void edit_user_name(UserName& name) {
         draw_key_cap(543, 305, true, false, false);
 
         // 3.
-        int c;
-        do {
-            c = upcase(read_key());
-            if (c == 0) read_key();
-        } while (c != 'N' && c != 'Y');
+        int c = read_yes_no();
         beep_confirm();
 
         // 4.

@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/services.h"
 #include "program.h"
+#include "screen/answer_keys.h"
 #include "screen/glyphs.h"
 
 void confirm_exit(std::uint8_t& menu_key) {
@@ -25,11 +26,7 @@ void confirm_exit(std::uint8_t& menu_key) {
     draw_key_cap(543, 290, true, false, false);
 
     // 4.
-    int c;
-    do {
-        c = upcase(read_key());
-        if (c == 0) read_key();
-    } while (c != 'N' && c != 'Y');
+    int c = read_yes_no();
 
     // 5.
     beep_confirm();

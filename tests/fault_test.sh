@@ -8,29 +8,9 @@
 set -euo pipefail
 
 build=$(cd "${1:?usage: fault_test.sh BUILD_DIR}" && pwd)
-game=$build/lumbo4
-replay=$build/lumbo4-replay
-for tool in Xvfb xdotool xwininfo import compare convert c++; do
-  command -v "$tool" >/dev/null || { echo "fault test: $tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -z "$game_pid" ] || kill -KILL "$game_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() {
-  echo "fault test: FAIL: $*" >&2
-  for f in "$work"/*.err; do [ -s "$f" ] && { echo "--- $f" >&2; tail -n 20 "$f" >&2; }; done
-  exit 1
-}
-note() { echo "fault test: $*"; }
+session="fault test"
+source "$(dirname "$0")/xvfb_session.sh"
+require_tools Xvfb xdotool xwininfo import compare convert c++
 
 # What a window manager sends when the close button is pressed: a
 # WM_DELETE_WINDOW client message (xdotool only destroys or kills).
@@ -56,60 +36,8 @@ int main(int argc, char** argv) {
 EOF
 c++ -O1 -o "$work/wm_delete" "$work/wm_delete.cpp" -lX11 || fail "cannot build the close-button helper"
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb
 note "Xvfb on $DISPLAY"
-
-# Starts the game (extra environment as arguments); sets game_pid and window.
-start_game() {
-  local name=$1
-  shift
-  env "$@" "$game" </dev/null >"$work/$name.out" 2>"$work/$name.err" &
-  game_pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumbo 4$' | head -n 1) ||
-    fail "$name: no window named \"Lumbo 4\" within 10 s"
-  [ -n "$window" ] || fail "$name: no window"
-  timeout 5 xdotool windowfocus --sync "$window" || fail "$name: cannot focus the window"
-}
-
-# Waits at most $3 seconds (default 10) for the game to end with code $2.
-expect_exit() {
-  local what=$1 want=$2 limit=${3:-10} start now
-  start=$(date +%s%N)
-  while kill -0 "$game_pid" 2>/dev/null; do
-    now=$(date +%s%N)
-    [ $(((now - start) / 1000000)) -lt $((limit * 1000)) ] || fail "$what: still running after $limit s"
-    sleep 0.02
-  done
-  now=$(date +%s%N)
-  exit_code=0
-  wait "$game_pid" || exit_code=$?
-  game_pid=""
-  elapsed_ms=$(((now - start) / 1000000))
-  [ "$exit_code" = "$want" ] || fail "$what: exit code $exit_code, expected $want"
-  note "$what: exit code $exit_code after $elapsed_ms ms"
-}
-
-# Waits at most 10 s until the screen equals the replay tool's for the tokens.
-expect_screen() {
-  local what=$1 ae=""
-  shift
-  "$replay" --shot "$work/expected.png" "$@" >/dev/null || fail "$what: replay $*"
-  for _ in $(seq 50); do
-    timeout 10 import -silent -window root "$work/actual.png" || fail "$what: screenshot"
-    ae=$(compare -metric AE "$work/actual.png" "$work/expected.png" null: 2>&1) || true
-    [ "$ae" = 0 ] && { note "$what: the screen is the replay's"; return; }
-    sleep 0.2
-  done
-  fail "$what: the screen differs from the replay of '$*' in $ae pixels"
-}
 
 # The colour at a screen point as #RRGGBB.
 pixel() {

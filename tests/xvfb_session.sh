@@ -1,0 +1,91 @@
+# Shared by the tests that play the real game in an X server of its own:
+# sourced after setting `session` (the name in messages) and `build`.
+# Gives a scratch folder, Xvfb on a free display, and the game's start,
+# screens and exits, every wait bounded; everything is cleaned up on exit.
+
+game=$build/lumbo4
+replay=$build/lumbo4-replay
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -z "$game_pid" ] || kill -KILL "$game_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+  echo "$session: FAIL: $*" >&2
+  for f in "$work"/*.err; do [ -s "$f" ] && { echo "--- $f" >&2; tail -n 20 "$f" >&2; }; done
+  exit 1
+}
+note() { echo "$session: $*"; }
+
+require_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$session: $tool is missing" >&2; exit 1; }
+  done
+}
+
+# Xvfb picks a free display itself and names it once it is ready for clients.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+# start_game NAME [VAR=VALUE...]: starts the game on the Xvfb display with
+# that extra environment; sets game_pid and window.
+start_game() {
+  local name=$1
+  shift
+  env "$@" "$game" </dev/null >"$work/$name.out" 2>"$work/$name.err" &
+  game_pid=$!
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumbo 4$' | head -n 1) ||
+    fail "$name: no window named \"Lumbo 4\" within 10 s"
+  [ -n "$window" ] || fail "$name: no window named \"Lumbo 4\""
+  timeout 5 xdotool windowfocus --sync "$window" || fail "$name: cannot focus the window"
+}
+
+# expect_screen WHAT TOKEN...: waits at most 10 s until the screen equals the
+# replay tool's last screen after the same tokens.
+expect_screen() {
+  local what=$1 ae=""
+  shift
+  "$replay" --shot "$work/expected.png" "$@" >/dev/null || fail "$what: replay $*"
+  for _ in $(seq 50); do
+    timeout 10 import -silent -window root "$work/actual.png" || fail "$what: screenshot"
+    ae=$(compare -metric AE "$work/actual.png" "$work/expected.png" null: 2>&1) || true
+    [ "$ae" = 0 ] && { note "$what: identical to the replay"; return; }
+    sleep 0.2
+  done
+  cp "$work/actual.png" "${TMPDIR:-/tmp}/lumbo4-$what.png" 2>/dev/null || true
+  fail "$what: screen differs from the replay of '$*' in $ae pixels"
+}
+
+# expect_exit WHAT CODE [SECONDS]: waits at most SECONDS (default 10) for the
+# game to end with CODE; sets exit_code and elapsed_ms.
+expect_exit() {
+  local what=$1 want=$2 limit=${3:-10} start now
+  start=$(date +%s%N)
+  while kill -0 "$game_pid" 2>/dev/null; do
+    now=$(date +%s%N)
+    [ $(((now - start) / 1000000)) -lt $((limit * 1000)) ] || fail "$what: still running after $limit s"
+    sleep 0.02
+  done
+  now=$(date +%s%N)
+  exit_code=0
+  wait "$game_pid" || exit_code=$?
+  game_pid=""
+  elapsed_ms=$(((now - start) / 1000000))
+  [ "$exit_code" = "$want" ] || fail "$what: exit code $exit_code, expected $want"
+  note "$what: exit code $exit_code after $elapsed_ms ms"
+}

@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/raster.h"
 #include "shell/program.h"
+#include "tools/forwarding_backend.h"
 
 enum class Outcome { NONE, USER_WON, CPU_WON, DRAW };
 
@@ -155,26 +156,14 @@ struct WatchedMatch {
 // Stands between the program and the replay engine, passing everything on
 // and noting the board each time a token starts to fall (the 700 Hz tone)
 // and whenever an outcome is announced.
-class MatchWatcher final : public Backend {
+class MatchWatcher final : public ForwardingBackend {
 public:
-    MatchWatcher(Backend& inner, std::vector<WatchedMatch>& out) : inner_(inner), out_(out) {}
+    MatchWatcher(Backend& inner, std::vector<WatchedMatch>& out) : ForwardingBackend(inner), out_(out) {}
 
-    bool open_display() override { return inner_.open_display(); }
-    void close_display() override { inner_.close_display(); }
-    void look_for_input(bool block) override { inner_.look_for_input(block); }
-    void delay(int ms) override { inner_.delay(ms); }
-    std::int64_t now_ms() override { return inner_.now_ms(); }
     void tone(int hz) override {
         if (hz == 700) before_drop_ = read_screen_board(screen_raster().pixels);
-        inner_.tone(hz);
+        ForwardingBackend::tone(hz);
     }
-    void console_line(std::string_view text) override { inner_.console_line(text); }
-    [[noreturn]] void exit(int code) override {
-        inner_.exit(code);
-        std::abort();
-    }
-    std::uint64_t clock_seed() override { return inner_.clock_seed(); }
-    void key_read(int byte) override { inner_.key_read(byte); }
     void text_drawn(int x, int y, const char* text) override {
         Outcome o = outcome_of_text(x, y, text);
         if (o != Outcome::NONE) {
@@ -186,11 +175,10 @@ public:
             out_.push_back(m);
             before_drop_.reset();
         }
-        inner_.text_drawn(x, y, text);
+        ForwardingBackend::text_drawn(x, y, text);
     }
 
 private:
-    Backend& inner_;
     std::vector<WatchedMatch>& out_;
     std::optional<ScreenBoard> before_drop_;
 };

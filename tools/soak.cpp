@@ -44,28 +44,15 @@ long rss_kb() {
 // user's token hovering over the board, types a move. Each move is either a
 // random column with room or, with the match's skill, the search's choice
 // for the user's side, so that user wins and draws come up as well.
-class AutoUser final : public Backend {
+class AutoUser final : public ForwardingBackend {
 public:
     AutoUser(Backend& inner, std::mt19937_64& rng, double skill, Level depth)
-        : inner_(inner), rng_(rng), skill_(skill), depth_(depth) {}
+        : ForwardingBackend(inner), rng_(rng), skill_(skill), depth_(depth) {}
 
-    bool open_display() override { return inner_.open_display(); }
-    void close_display() override { inner_.close_display(); }
     void look_for_input(bool block) override {
         if (block && queue_empty() && choosing_column()) type_move();
-        inner_.look_for_input(block);
+        ForwardingBackend::look_for_input(block);
     }
-    void delay(int ms) override { inner_.delay(ms); }
-    std::int64_t now_ms() override { return inner_.now_ms(); }
-    void tone(int hz) override { inner_.tone(hz); }
-    void console_line(std::string_view text) override { inner_.console_line(text); }
-    [[noreturn]] void exit(int code) override {
-        inner_.exit(code);
-        std::abort();
-    }
-    std::uint64_t clock_seed() override { return inner_.clock_seed(); }
-    void key_read(int byte) override { inner_.key_read(byte); }
-    void text_drawn(int x, int y, const char* text) override { inner_.text_drawn(x, y, text); }
 
 private:
     static bool choosing_column() {
@@ -97,7 +84,6 @@ private:
         push_key(' ');
     }
 
-    Backend& inner_;
     std::mt19937_64& rng_;
     double skill_;
     Level depth_;

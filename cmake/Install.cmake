@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 set(LUMBO4_ID io.github.lumbo4.Lumbo4)
 # Debian keeps games apart from other programs, in /usr/games.
 set(LUMBO4_GAMES_DIR games CACHE STRING "Folder under the prefix for the game's programs")
-set(LUMBO4_MAINTAINER "Lumbo 4 maintainers <maintainers@users.noreply.c-seed-aba55e95.example>"
+set(LUMBO4_MAINTAINER "Lumbo 4 maintainers <maintainers@lumbo4.example.org>"
     CACHE STRING "Debian package maintainer")
 set(LUMBO4_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)

@@ -20,7 +20,7 @@ const KEY_TIMEOUT_MS = 30000;
 // Replay tokens as Playwright key names; other single characters are sent
 // as they are, or (beyond ASCII) through the DevTools protocol.
 const NAMED_KEYS = {
-  space: 'Space', enter: 'Enter', left: 'ArrowLeft', right: 'ArrowRight', home: 'Home',
+  space: 'Space', enter: 'Enter', left: 'ArrowLeft', right: 'ArrowRight', up: 'ArrowUp', home: 'Home',
   'ctrl-break': 'Control+Pause',
 };
 // How long each tone the game plays lasts, in seconds.
@@ -42,6 +42,10 @@ const PLAY = [
   { name: 'match-left', keys: ['left'] },
   { name: 'match-move-1', keys: ['space'] },
   { name: 'match-move-2', keys: ['right', 'right', 'space'] },
+  // Two more moves and the CPU completes four; Up at the closing prompt
+  // leaves its scan code, 72 ('H'), for the menu: the help page opens.
+  { name: 'match-move-3', keys: ['left', 'space'] },
+  { name: 'match-to-help', keys: ['left', 'space', 'up'] },
   { name: 'break', keys: ['ctrl-break'], exitCode: 255 },
 ];
 const LEAVE = [
@@ -124,6 +128,8 @@ async function pressKey(page, cdp, token) {
     await page.keyboard.press(NAMED_KEYS[token]);
   } else if (/^[\x21-\x7e]$/.test(token)) {
     await page.keyboard.press(token);
+  } else if ([...token].length !== 1) {
+    throw new Error(`no browser key for the token '${token}'`);
   } else {
     // Playwright's keyboard knows only the US layout.
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: token, text: token, unmodifiedText: token });

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,4 +35,33 @@ inline long long time_of(const ReplayResult& r, const std::string& prefix, std::
         if (line.compare(sp + 1, prefix.size(), prefix) == 0) return std::stoll(line.substr(0, sp));
     }
     return -1;
+}
+
+using Tokens = std::vector<std::string>;
+
+inline Tokens operator+(Tokens a, const Tokens& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The menu's title, drawn every time the menu is.
+inline const std::string MENU_TITLE = "text 325 55 Lumbo 4";
+
+// The texts drawn after the last time `marker` was.
+inline std::vector<std::string> texts_after(const ReplayResult& r, const std::string& marker) {
+    std::vector<std::string> all = events(r, "text");
+    auto last = std::find(all.rbegin(), all.rend(), marker);
+    return {last.base(), all.end()};
+}
+
+// Keys a screen ignores leave the log and the screen exactly as the screen
+// left them, though they are read.
+inline void expect_ignored(const Tokens& to_screen, const Tokens& ignored) {
+    ReplayResult before = replay(to_screen);
+    ReplayResult after = replay(to_screen + ignored);
+    EXPECT_EQ(events(after, "text"), events(before, "text"));
+    EXPECT_EQ(events(after, "sound"), events(before, "sound"));
+    EXPECT_EQ(after.final_screen, before.final_screen);
+    EXPECT_GE(events(after, "key").size(), events(before, "key").size() + ignored.size());
+    EXPECT_FALSE(after.exited);
 }

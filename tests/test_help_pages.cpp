@@ -10,23 +10,9 @@
 #include "replay_support.h"
 
 namespace {
-using Tokens = std::vector<std::string>;
-
-const std::string MENU_TITLE = "text 325 55 Lumbo 4";
 const std::string HELP_TITLE = "text 320 30 Help on-line";
 const std::string HIDDEN_MARK = "text 325 330 Le onde acustiche che hanno contribuito alla "
                                 "realizzazione di questo progetto";
-
-Tokens operator+(Tokens a, const Tokens& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::vector<std::string> texts_after(const ReplayResult& r, const std::string& marker) {
-    std::vector<std::string> all = events(r, "text");
-    auto last = std::find(all.rbegin(), all.rend(), marker);
-    return {last.base(), all.end()};
-}
 
 std::string text_event(int x, int y, const char* cp437) {
     return "text " + std::to_string(x) + " " + std::to_string(y) + " " + cp437_to_utf8(cp437);
@@ -77,25 +63,19 @@ TEST(HelpPage, ShowsLeftAndRightCapsInDarkGreyAndABlueXCap) {
 }
 
 // Keys a page ignores leave the log and the screen exactly as the page left them.
-void expect_ignored(const Tokens& to_page, const Tokens& ignored) {
-    ReplayResult before = replay(Tokens{"space", "h"} + to_page);
-    ReplayResult after = replay(Tokens{"space", "h"} + to_page + ignored);
-    EXPECT_EQ(events(after, "text"), events(before, "text"));
-    EXPECT_EQ(events(after, "sound"), events(before, "sound"));
-    EXPECT_EQ(after.final_screen, before.final_screen);
-    EXPECT_GE(events(after, "key").size(), events(before, "key").size() + ignored.size());
-    EXPECT_FALSE(after.exited);
+void expect_ignored_on_page(const Tokens& to_page, const Tokens& ignored) {
+    expect_ignored(Tokens{"space", "h"} + to_page, ignored);
 }
 
 const Tokens IGNORED_ON_BOTH = {"left", "right", "g", "G", "m", "K", "h", "a", "enter", "esc",
                                 "up", "end", "space", "f1", "byte:151"};
 
 TEST(HelpPage, IgnoresArrowsAndTheLettersWhoseCodeIsHome) {
-    expect_ignored({}, IGNORED_ON_BOTH);
+    expect_ignored_on_page({}, IGNORED_ON_BOTH);
 }
 
 TEST(HiddenPage, IgnoresTheSameKeys) {
-    expect_ignored({"home"}, IGNORED_ON_BOTH);
+    expect_ignored_on_page({"home"}, IGNORED_ON_BOTH);
 }
 
 TEST(HiddenPage, HomeOpensItAndHomeOnItRedrawsTheHelpPage) {

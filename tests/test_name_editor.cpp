@@ -8,18 +8,10 @@
 #include "shell/program.h"
 
 namespace {
-using Tokens = std::vector<std::string>;
-
-const std::string MENU_TITLE = "text 325 55 Lumbo 4";
 const std::string QUESTION = "text 320 180 Il nome dell'utente è";
 const std::string ENTRY_PROMPT = "text 320 180 Inserisci il nuovo nome";
 const std::string NAME_LINE = "text 320 218 ";
 const std::string TYPED_LINE = "text 320 300 ";
-
-Tokens operator+(Tokens a, const Tokens& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 const std::string NO_LINE = "text 320 300          altrimenti premi  N";
 

@@ -7,24 +7,9 @@
 #include "replay_support.h"
 
 namespace {
-using Tokens = std::vector<std::string>;
-
-const std::string MENU_TITLE = "text 325 55 Lumbo 4";
 const std::string RULES_TITLE = "text 320 30 Regole del gioco";
 const std::string PAGE_1_FOOTER = "text 600 450 Pagina seguente.";
 const std::string PAGE_2_FOOTER = "text 600 450 Pagina precedente.";
-
-Tokens operator+(Tokens a, const Tokens& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// The texts drawn after the last time `marker` was.
-std::vector<std::string> texts_after(const ReplayResult& r, const std::string& marker) {
-    std::vector<std::string> all = events(r, "text");
-    auto last = std::find(all.rbegin(), all.rend(), marker);
-    return {last.base(), all.end()};
-}
 
 const std::string MENU_LAST_ITEM = "text 90 437 E   Esci";
 constexpr std::size_t MENU_TEXTS = 8;  // its title and seven items
@@ -111,23 +96,17 @@ TEST(RulesPages, XEitherCaseOrShiftF5LeavesEitherPageForTheMenu) {
 }
 
 // Keys a page ignores leave the log and the screen exactly as the page left them.
-void expect_ignored(const Tokens& to_page, const Tokens& ignored) {
-    ReplayResult before = replay(Tokens{"space", "r"} + to_page);
-    ReplayResult after = replay(Tokens{"space", "r"} + to_page + ignored);
-    EXPECT_EQ(events(after, "text"), events(before, "text"));
-    EXPECT_EQ(events(after, "sound"), events(before, "sound"));
-    EXPECT_EQ(after.final_screen, before.final_screen);
-    EXPECT_GE(events(after, "key").size(), events(before, "key").size() + ignored.size());
-    EXPECT_FALSE(after.exited);
+void expect_ignored_on_page(const Tokens& to_page, const Tokens& ignored) {
+    expect_ignored(Tokens{"space", "r"} + to_page, ignored);
 }
 
 TEST(RulesPages, PageOneIgnoresLeftAndLettersWhoseCodesAreScanCodes) {
-    expect_ignored({}, {"left", "m", "M", "k", "K", "g", "G", "a", "z", "enter", "esc", "home",
+    expect_ignored_on_page({}, {"left", "m", "M", "k", "K", "g", "G", "a", "z", "enter", "esc", "home",
                         "up", "down", "f1", "byte:200"});
 }
 
 TEST(RulesPages, PageTwoIgnoresRightAndLettersWhoseCodesAreScanCodes) {
-    expect_ignored({"right"}, {"right", "m", "M", "k", "K", "g", "G", "b", "Y", "space", "tab",
+    expect_ignored_on_page({"right"}, {"right", "m", "M", "k", "K", "g", "G", "b", "Y", "space", "tab",
                                "home", "end", "f6", "byte:138"});
 }
 

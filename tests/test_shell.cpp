@@ -9,7 +9,6 @@ std::size_t index_of(const ReplayResult& r, const std::string& event, std::size_
     return std::string::npos;
 }
 
-const std::string MENU_TITLE = "text 325 55 Lumbo 4";
 
 TEST(Title, RunsOutAfterAThousandTicksWithoutConsumingAnything) {
     ReplayResult r = replay({"wait:30000", "E"});

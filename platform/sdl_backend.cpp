@@ -15,6 +15,7 @@
 #include "raster.h"
 #include "sdl_audio.h"
 #include "sdl_keys.h"
+#include "sdl_window_check.h"
 #include "signal_watch.h"
 #include "terminal_input.h"
 
@@ -50,6 +51,7 @@ private:
     void present_if_changed();
     void upload_raster();
     void toggle_fullscreen();
+    void set_fullscreen(bool on);
     void terminal_input(bool block);
 
     SDL_Window* window_ = nullptr;
@@ -97,7 +99,8 @@ bool SdlBackend::open_display() {
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
-    SDL_ShowCursor(SDL_DISABLE);
+    SDL_PumpEvents();
+    set_fullscreen(window_really_has_its_size(window_));
     Uint32 wake_event = SDL_RegisterEvents(1);
     set_signal_wake_event(wake_event != static_cast<Uint32>(-1) ? wake_event : 0);
     SDL_StartTextInput();
@@ -193,11 +196,18 @@ void SdlBackend::present_if_changed() {
     needs_present_ = false;
 }
 
-void SdlBackend::toggle_fullscreen() {
-    fullscreen_ = !fullscreen_;
-    if (fullscreen_) {
+void SdlBackend::toggle_fullscreen() { set_fullscreen(!fullscreen_); }
+
+// Full screen where the window system grants it; else, and on request, a
+// window of the largest whole multiple of 640 x 480 that fits.
+void SdlBackend::set_fullscreen(bool on) {
+    if (on) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
+        SDL_PumpEvents();
+        on = window_really_has_its_size(window_);
+    }
+    fullscreen_ = on;
+    if (!on) {
         SDL_SetWindowFullscreen(window_, 0);
         int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
         SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};

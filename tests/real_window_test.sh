@@ -95,4 +95,23 @@ for how in "no DISPLAY" "invisible driver"; do
     fail "$how: console output '$(cat "$work/console.out")'"
 done
 
+# A larger screen and no window manager to grant full screen: the game falls
+# back to a window of twice the size, which shows the whole picture, every
+# pixel doubled.
+start_xvfb 1600x1000
+start_x11_game big
+xdotool key space
+"$replay" --shot "$work/small.png" space >/dev/null || fail "big: replay"
+convert "$work/small.png" -filter point -resize 200% "$work/doubled.png" || fail "big: convert"
+for _ in $(seq 50); do
+  timeout 10 import -silent -window "$window" "$work/big.png" || fail "big: screenshot"
+  ae=$(compare -metric AE "$work/big.png" "$work/doubled.png" null: 2>&1) || true
+  [ "$ae" = 0 ] && break
+  sleep 0.2
+done
+[ "$ae" = 0 ] || fail "big: the window is not the menu at twice the size ($ae pixels differ)"
+note "no window manager on 1600x1000: a 1280x960 window, the menu doubled"
+kill -TERM "$game_pid"
+expect_exit "SIGTERM in the big window" 0
+
 note "passed"

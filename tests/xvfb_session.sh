@@ -29,9 +29,17 @@ require_tools() {
   done
 }
 
-# Xvfb picks a free display itself and names it once it is ready for clients.
+# start_xvfb [WIDTHxHEIGHT]: a screen of that size (default 640x480), with no
+# window manager. Xvfb picks a free display itself and names it once it is
+# ready for clients.
+stop_xvfb() {
+  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  xvfb_pid=""
+}
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  stop_xvfb
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "${1:-640x480}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break

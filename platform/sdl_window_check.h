@@ -1,0 +1,9 @@
+// Whether a full-screen window really covers what SDL believes it does.
+#pragma once
+
+#include <SDL.h>
+
+// False when the window system left the window smaller than SDL's idea of
+// it, as X11 does without a window manager to grant full screen: the picture
+// would then be cut off.
+bool window_really_has_its_size(SDL_Window* window);

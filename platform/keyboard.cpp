@@ -7,7 +7,7 @@ namespace {
 KeyQueue queue;
 
 void pop_front() {
-    queue.head = (queue.head + 1) % (KeyQueue::CAPACITY + 1);
+    queue.head = (queue.head + 1) % KeyQueue::CAPACITY;
     --queue.count;
     queue.scan_pending = false;
 }
@@ -18,9 +18,9 @@ KeyQueue& key_queue() { return queue; }
 void reset_key_queue() { queue = KeyQueue{}; }
 
 bool push_key(KeyEntry key) {
-    int limit = key == KEY_BREAK ? KeyQueue::CAPACITY + 1 : KeyQueue::CAPACITY;
-    if (queue.count >= limit) return false;
-    queue.entries[(queue.head + queue.count) % (KeyQueue::CAPACITY + 1)] = key;
+    if (key == KEY_BREAK) queue.count = queue.scan_pending ? 1 : 0;
+    if (queue.count >= KeyQueue::CAPACITY) return false;
+    queue.entries[(queue.head + queue.count) % KeyQueue::CAPACITY] = key;
     ++queue.count;
     return true;
 }

@@ -13,11 +13,12 @@ constexpr KeyEntry KEY_BREAK = 0x200;  // Ctrl+Break
 constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_LEFT = 75, SCAN_RIGHT = 77;
 
 // Bounded like a PC's type-ahead buffer: a full queue drops new keys, never
-// old ones. One slot beyond the bound is kept for Ctrl+Break, so a flood of
-// keys cannot swallow it.
+// old ones. Ctrl+Break, like the PC's keyboard handler, first throws away
+// every key typed before it (all but the scan code of a key whose leading 0
+// was already read), so it always gets in and nothing typed ahead of it runs.
 struct KeyQueue {
     static constexpr int CAPACITY = 15;
-    KeyEntry entries[CAPACITY + 1];
+    KeyEntry entries[CAPACITY];
     int head = 0;
     int count = 0;
     bool scan_pending = false;  // the leading 0 of the front key was already read

@@ -43,31 +43,47 @@ TEST(KeyQueue, AFullQueueDropsNewKeysAndKeepsTheOldOnesInOrder) {
     }
 }
 
-TEST(KeyQueue, CtrlBreakStillGetsInWhenFullButOnlyOnce) {
+TEST(KeyQueue, CtrlBreakThrowsAwayTheKeysTypedBeforeItEvenWhenFull) {
     std::vector<int> keys = letters(KeyQueue::CAPACITY);
     keys.push_back(KEY_BREAK);
     keys.push_back(KEY_BREAK);
     keys.push_back('z');
     ReplayResult r = run_with(keys);
-    std::vector<bool> expected_pushes(KeyQueue::CAPACITY + 1, true);
-    expected_pushes.push_back(false);
-    expected_pushes.push_back(false);
-    EXPECT_EQ(pushed, expected_pushes);
-    // The keys ahead of it are read, then the break ends the run.
-    EXPECT_EQ(bytes_read, letters(KeyQueue::CAPACITY));
+    // Every push gets in: each break first empties the queue.
+    EXPECT_EQ(pushed, std::vector<bool>(keys.size(), true));
+    // Nothing typed ahead of the break is read: the break ends the run.
+    EXPECT_TRUE(bytes_read.empty());
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.exit_code, 255);
     EXPECT_EQ(events(r, "console"), std::vector<std::string>{"console ^C"});
     EXPECT_TRUE(queue_empty());
 }
 
-TEST(KeyQueue, AFloodOfBreaksFillsNoMoreThanTheOneSlotBeyondTheBound) {
-    std::vector<int> keys(40, KEY_BREAK);
-    ReplayResult r = run_with(keys);
+TEST(KeyQueue, AFloodOfBreaksHoldsOneBreak) {
+    reset_key_queue();
+    for (int i = 0; i < 40; ++i) EXPECT_TRUE(push_key(KEY_BREAK));
+    EXPECT_EQ(key_queue().count, 1);
+    for (int i = 0; i < 40; ++i) push_key('a');
+    EXPECT_EQ(key_queue().count, KeyQueue::CAPACITY);
+    reset_key_queue();
+}
+
+// The scan code of a key whose leading 0 was read is no longer in the PC's
+// buffer, so a break cannot throw it away: it is read before the break.
+std::vector<int> half_read_then_break_bytes;
+void read_half_then_break() {
+    half_read_then_break_bytes.clear();
+    push_key(KEY_EXTENDED | SCAN_LEFT);
+    push_key('q');
+    half_read_then_break_bytes.push_back(read_key());
+    push_key(KEY_BREAK);
+    for (;;) half_read_then_break_bytes.push_back(read_key());
+}
+
+TEST(KeyQueue, ABreakKeepsTheScanCodeOfAHalfReadKey) {
+    ReplayResult r = run_replay({}, {}, read_half_then_break);
+    EXPECT_EQ(half_read_then_break_bytes, (std::vector<int>{0, SCAN_LEFT}));
     EXPECT_EQ(r.exit_code, 255);
-    int accepted = 0;
-    for (bool p : pushed) accepted += p;
-    EXPECT_EQ(accepted, KeyQueue::CAPACITY + 1);
 }
 
 TEST(KeyQueue, AKeyWithoutACharacterTakesOneSlotAndGivesTwoBytes) {
@@ -137,6 +153,7 @@ TEST(KeyQueue, CtrlBreakAtTheEndOfAFloodStillEndsTheProgram) {
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.exit_code, 255);
     EXPECT_EQ(events(r, "console"), std::vector<std::string>{"console ^C"});
-    EXPECT_EQ(events(r, "key").size(), static_cast<std::size_t>(KeyQueue::CAPACITY));
+    // All arrive during the title's first delay; the break throws the rest away.
+    EXPECT_TRUE(events(r, "key").empty());
 }
 }  // namespace

@@ -65,3 +65,13 @@ inline void expect_ignored(const Tokens& to_screen, const Tokens& ignored) {
     EXPECT_GE(events(after, "key").size(), events(before, "key").size() + ignored.size());
     EXPECT_FALSE(after.exited);
 }
+
+// A small key cap's arrow at (x, y) in `colour`: its tip 5 pixels out, the
+// widest stroke of its head 2 pixels behind the tip's side of the centre,
+// and nothing at the same height on the other side.
+inline void expect_arrow_cap(const Pixels& p, int x, int y, bool points_left, int colour) {
+    const int dir = points_left ? -1 : 1;
+    EXPECT_EQ(pixel_at(p, x + 5 * dir, y), colour) << "tip of the arrow at " << x << "," << y;
+    EXPECT_EQ(pixel_at(p, x + 2 * dir, y - 3), colour) << "head of the arrow at " << x << "," << y;
+    EXPECT_EQ(pixel_at(p, x - 2 * dir, y - 3), 15) << "behind the head at " << x << "," << y;
+}

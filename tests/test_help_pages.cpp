@@ -48,14 +48,8 @@ TEST(HelpPage, ShowsLeftAndRightCapsInDarkGreyAndABlueXCap) {
     ReplayResult r = replay({"space", "h", "shot:help"});
     ASSERT_EQ(r.shots.size(), 1u);
     const Pixels& p = r.shots[0].pixels;
-    // Left at (316, 165): tip at 311, widest head stroke at 314.
-    EXPECT_EQ(pixel_at(p, 311, 165), 8);
-    EXPECT_EQ(pixel_at(p, 314, 162), 8);
-    EXPECT_EQ(pixel_at(p, 319, 162), 15);
-    // Right at (376, 165).
-    EXPECT_EQ(pixel_at(p, 381, 165), 8);
-    EXPECT_EQ(pixel_at(p, 378, 162), 8);
-    EXPECT_EQ(pixel_at(p, 373, 162), 15);
+    expect_arrow_cap(p, 316, 165, true, 8);
+    expect_arrow_cap(p, 376, 165, false, 8);
     // The bare X cap at (230, 453): inner and outer left edges, empty centre.
     EXPECT_EQ(pixel_at(p, 221, 453), 1);
     EXPECT_EQ(pixel_at(p, 218, 453), 1);

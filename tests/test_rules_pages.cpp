@@ -154,14 +154,8 @@ TEST(RulesPages, ArrowCapsPointTheWayTheirKeysTurn) {
     ASSERT_EQ(r.shots.size(), 2u);
     const Pixels& one = r.shots[0].pixels;
     const Pixels& two = r.shots[1].pixels;
-    // Right on page 1 at (408, 453): the head's widest stroke is left of the tip.
-    EXPECT_EQ(pixel_at(one, 413, 453), 1);
-    EXPECT_EQ(pixel_at(one, 410, 450), 1);
-    EXPECT_EQ(pixel_at(one, 406, 450), 15);
-    // Left on page 2 at (390, 453).
-    EXPECT_EQ(pixel_at(two, 385, 453), 1);
-    EXPECT_EQ(pixel_at(two, 388, 450), 1);
-    EXPECT_EQ(pixel_at(two, 392, 450), 15);
+    expect_arrow_cap(one, 408, 453, false, 1);
+    expect_arrow_cap(two, 390, 453, true, 1);
     // The X cap at (53, 453) on both pages, bare: its inner and outer left edges.
     for (const Pixels* page : {&one, &two}) {
         EXPECT_EQ(pixel_at(*page, 44, 453), 1);

@@ -12,9 +12,6 @@ set(LUMBO4_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(staged ${CMAKE_BINARY_DIR}/packaging)
 
-add_executable(lumbo4-icon tools/render_icon.cpp)
-target_link_libraries(lumbo4-icon PRIVATE lumbo4_game lumbo4_headless)
-
 set(icon_files "")
 foreach(size IN LISTS LUMBO4_ICON_SIZES)
   list(APPEND icon_files ${staged}/icons/${size}.png)

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "match/board.h"
-#include "shell/user_name.h"
+#include "screen/user_name.h"
 
 // Lives only during play_match.
 struct MatchState {

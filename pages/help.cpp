@@ -1,11 +1,11 @@
-#include "help.h"
+#include "pages/help.h"
 
 #include <cstdint>
 
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "rules.h"
+#include "pages/rules.h"
 #include "screen/glyphs.h"
 
 namespace {

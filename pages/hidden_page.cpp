@@ -1,9 +1,9 @@
-#include "hidden_page.h"
+#include "pages/hidden_page.h"
 
-#include "help.h"
+#include "pages/help.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
-#include "rules.h"
+#include "pages/rules.h"
 
 const Quotation HIDDEN_QUOTATIONS[2] = {
     {20, "'Sei in una stanza buia. Un drago di carta ti guarda.'"_cp437,

@@ -1,4 +1,4 @@
-#include "name_editor.h"
+#include "pages/name_editor.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "shell/user_name.h"
+#include "screen/user_name.h"
 
 // The bytes (code page 437) the name entry accepts; every other is ignored.
 // 0 is the prefix of a key without a character and 13 is Enter.

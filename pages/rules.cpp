@@ -1,4 +1,4 @@
-#include "rules.h"
+#include "pages/rules.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "cp437.h"
+#include "platform/cp437.h"
 
 std::string utf8_to_cp437(std::string_view utf8) {
     std::string out;

@@ -2,11 +2,11 @@
 // unit_px/1000 pixel at size 4 (along and across the text) and grows
 // linearly with the size, and every
 // coordinate is rounded once, from the text's anchor, to the nearest pixel.
-#include "font.h"
+#include "platform/font.h"
 
 #include <cstdint>
 
-#include "font_glyphs.h"
+#include "platform/font_glyphs.h"
 
 namespace {
 #include "hershey_glyphs.inc"

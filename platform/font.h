@@ -3,7 +3,7 @@
 // The font engine only lays out strokes; the raster draws them.
 #pragma once
 
-#include "graphics.h"
+#include "platform/graphics.h"
 
 // Called once for every stroke segment, in screen coordinates.
 using StrokeSink = void (*)(void* context, int x1, int y1, int x2, int y2);

@@ -1,7 +1,7 @@
-#include "keyboard.h"
+#include "platform/keyboard.h"
 
-#include "backend.h"
-#include "services.h"
+#include "platform/backend.h"
+#include "platform/services.h"
 
 namespace {
 KeyQueue queue;

@@ -1,10 +1,10 @@
-#include "raster.h"
+#include "platform/raster.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "backend.h"
-#include "font.h"
+#include "platform/backend.h"
+#include "platform/font.h"
 
 namespace {
 Raster the_raster;

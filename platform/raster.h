@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics.h"
+#include "platform/graphics.h"
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;

@@ -1,10 +1,10 @@
-#include "services.h"
+#include "platform/services.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "backend.h"
-#include "random.h"
+#include "platform/backend.h"
+#include "platform/random.h"
 
 void delay_ms(int ms) { backend().delay(ms); }
 

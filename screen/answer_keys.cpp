@@ -1,4 +1,4 @@
-#include "answer_keys.h"
+#include "screen/answer_keys.h"
 
 #include "platform/keyboard.h"
 #include "platform/services.h"

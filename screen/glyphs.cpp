@@ -1,4 +1,4 @@
-#include "glyphs.h"
+#include "screen/glyphs.h"
 
 #include <initializer_list>
 

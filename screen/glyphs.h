@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "player.h"
+#include "screen/player.h"
 
 // A token centred on (x, y). With `outer_ring` it draws its own disc of
 // radius 22; without, it fills whatever blue-rimmed hole encloses (x, y).

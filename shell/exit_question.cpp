@@ -4,7 +4,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/services.h"
-#include "program.h"
+#include "shell/program.h"
 #include "screen/answer_keys.h"
 #include "screen/glyphs.h"
 

@@ -8,7 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/services.h"
-#include "program.h"
+#include "shell/program.h"
 #include "screen/glyphs.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "program.h"
+#include "shell/program.h"
 
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

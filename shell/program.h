@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "user_name.h"
+#include "screen/user_name.h"
 
 // The user's name for the whole run ("???" at start).
 extern UserName user_name;

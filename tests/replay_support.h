@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "shell/program.h"
 
 inline ReplayResult replay(const std::vector<std::string>& tokens, const ReplayOptions& options = {}) {

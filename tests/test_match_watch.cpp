@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tools/match_watch.h"
+#include "programs/match_watch.h"
 
 namespace {
 // Six rows, top first, seven cells each: U user, C CPU, . empty.

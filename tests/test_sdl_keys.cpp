@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl_keys.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace {
 SDL_Keysym key(SDL_Scancode sc, Uint16 mod = KMOD_NONE) {

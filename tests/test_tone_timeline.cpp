@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl_audio.h"
+#include "platform/sdl/sdl_audio.h"
 
 namespace {
 // Renders [0, ms) of program time in buffers of `chunk` samples, calling

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/web_keys.h"
+#include "platform/web/web_keys.h"
 
 namespace {
 struct KeyCase {

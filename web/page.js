@@ -1,4 +1,4 @@
-// The page's side of the web backend (platform/web_backend.cpp): the canvas,
+// The page's side of the web backend (platform/web/web_backend.cpp): the canvas,
 // the keys, the tones, full screen and the screen shown once the game ended.
 'use strict';
 

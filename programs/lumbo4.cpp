@@ -1,7 +1,7 @@
 // lumbo4: the game in a real window.
 #include <fcntl.h>
 
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/services.h"
 #include "shell/program.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "backend.h"
-#include "cp437.h"
-#include "random.h"
+#include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/random.h"
 
 namespace {
 // Thrown to unwind the program when the replay is over.

@@ -3,7 +3,7 @@
 // supplies the JavaScript side.
 #pragma once
 
-#include "backend.h"
+#include "platform/backend.h"
 
 Backend& web_backend();
 // Applies the page's URL options: ?random=R1,R2,... scripts random_real as

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cp437.h"
-#include "keyboard.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
 #include "monotonic_clock.h"
-#include "raster.h"
+#include "platform/raster.h"
 #include "sdl_audio.h"
 #include "sdl_keys.h"
 #include "sdl_window_check.h"

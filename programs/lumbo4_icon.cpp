@@ -12,7 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/raster.h"
 #include "screen/glyphs.h"
-#include "platform/png.h"
+#include "platform/headless/png_file.h"
 
 namespace {
 // Black appears in neither picture, so it marks what stays transparent.

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "keyboard.h"
+#include "platform/keyboard.h"
 
 struct KeyAction {
     enum Kind { NONE, PUSH, TOGGLE_FULLSCREEN } kind = NONE;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "font_glyphs.h"
+#include "platform/font_glyphs.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // lumbo4 in the browser: the same program, on the web backend.
-#include "platform/web_backend.h"
+#include "platform/web/web_backend.h"
 #include "shell/program.h"
 
 int main() {

@@ -15,7 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/raster.h"
 #include "shell/program.h"
-#include "tools/forwarding_backend.h"
+#include "programs/forwarding_backend.h"
 
 enum class Outcome { NONE, USER_WON, CPU_WON, DRAW };
 

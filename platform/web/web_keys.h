@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "cp437.h"
-#include "keyboard.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
 
 // A keydown as the page reports it: KeyboardEvent.key and its modifiers.
 struct WebKeyEvent {

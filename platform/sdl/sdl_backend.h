@@ -2,7 +2,7 @@
 // no display to open.
 #pragma once
 
-#include "backend.h"
+#include "platform/backend.h"
 #include "signal_watch.h"  // SIGINT is Ctrl+Break, SIGTERM an immediate quit
 
 Backend& sdl_backend();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "shell/program.h"
 
 namespace {

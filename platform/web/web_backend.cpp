@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
-#include "keyboard.h"
-#include "random.h"
-#include "raster.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/raster.h"
 #include "web_keys.h"
 
 // The page's side of each operation lives in LumboPage (web/page.js).

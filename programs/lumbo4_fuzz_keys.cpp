@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "tools/match_watch.h"
+#include "platform/headless/headless.h"
+#include "programs/match_watch.h"
 
 namespace {
 // Level-7 searches cost about 15 ms each: a cap on keys keeps every input quick.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "raster.h"
+#include "platform/raster.h"
 
 bool write_png(const std::string& path, const Pixels& pixels);
 

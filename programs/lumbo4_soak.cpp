@@ -17,9 +17,9 @@
 
 #include "match/board.h"
 #include "match/search.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/keyboard.h"
-#include "tools/match_watch.h"
+#include "programs/match_watch.h"
 
 namespace {
 constexpr const char* LEVEL_KEYS[3] = {"1", "2", "3"};

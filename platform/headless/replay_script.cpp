@@ -2,7 +2,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "cp437.h"
+#include "platform/cp437.h"
 #include "headless.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "user_name.h"
+#include "screen/user_name.h"
 
 int user_name_length(const UserName& name) {
     int n = 0;

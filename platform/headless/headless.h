@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "keyboard.h"
-#include "png.h"
-#include "raster.h"
+#include "platform/keyboard.h"
+#include "png_file.h"
+#include "platform/raster.h"
 
 struct ScriptItem {
     enum Kind { KEY, SHOT } kind = KEY;

@@ -57,8 +57,7 @@ namespace board_walk {
 // read, the one that stops the walk included. The wall frame is never a
 // player, so it stops every walk inside the array.
 template <int STEP>
-inline void walk(std::int8_t& count, const Cell* placed, Player player)
-{
+inline void walk(std::int8_t& count, const Cell* placed, Player player) {
     const Cell* cell = placed;
     do {
         ++count;
@@ -71,8 +70,7 @@ inline constexpr int DOWN = BOARD_COLUMNS;
 
 }  // namespace board_walk
 
-inline bool is_four_in_row(const Board& board, Row row, Column column, Player player)
-{
+inline bool is_four_in_row(const Board& board, Row row, Column column, Player player) {
     using namespace board_walk;
     const Cell* placed = &board[row][column];
 

@@ -17,9 +17,8 @@ struct NodeTally {
 // DEEPEST marks a call known to be at max_depth: such a node never recurses,
 // so the compiler can fold it into its parent. Six nodes in seven are such.
 template <bool DEEPEST, typename Tally>
-[[gnu::flatten]] Score evaluate(Column column, Board board, ColumnHeights heights, Depth depth, Depth max_depth,
-               Tally& tally)
-{
+[[gnu::flatten]] Score evaluate(Column column, Board board, ColumnHeights heights, Depth depth,
+                                Depth max_depth, Tally& tally) {
     tally.count_node();
     const bool cpu_token = depth % 2 != 0;
     const Player player = cpu_token ? PLAYER_CPU : PLAYER_USER;
@@ -51,8 +50,8 @@ template <bool DEEPEST, typename Tally>
 }
 
 template <typename Tally>
-Score choose(Column& column, const Board& board, const ColumnHeights& heights, Level level, Tally& tally)
-{
+Score choose(Column& column, const Board& board, const ColumnHeights& heights, Level level,
+             Tally& tally) {
     Score best = -SCORE_UNSET;
     for (const Column candidate : CANDIDATE_ORDER) {
         if (heights[candidate] == 0) continue;
@@ -67,21 +66,20 @@ Score choose(Column& column, const Board& board, const ColumnHeights& heights, L
 
 }  // namespace
 
-Score evaluate_move(Column column, Board board, ColumnHeights heights, Depth depth, Depth max_depth)
-{
+Score evaluate_move(Column column, Board board, ColumnHeights heights, Depth depth,
+                    Depth max_depth) {
     NoTally tally;
     return evaluate<false>(column, board, heights, depth, max_depth, tally);
 }
 
-void choose_cpu_column(Column& column, const Board& board, const ColumnHeights& heights, Level level)
-{
+void choose_cpu_column(Column& column, const Board& board, const ColumnHeights& heights,
+                       Level level) {
     NoTally tally;
     choose(column, board, heights, level, tally);
 }
 
-void choose_cpu_column(Column& column, const Board& board, const ColumnHeights& heights, Level level,
-                       SearchTally& tally)
-{
+void choose_cpu_column(Column& column, const Board& board, const ColumnHeights& heights,
+                       Level level, SearchTally& tally) {
     NodeTally nodes;
     tally.best = choose(column, board, heights, level, nodes);
     tally.nodes = nodes.nodes;

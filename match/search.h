@@ -13,11 +13,13 @@ inline constexpr Score SCORE_UNSET = 32767;
 
 // Writes column only when a candidate improves on the best so far; with every
 // column full it keeps the user's last column it holds on entry.
-void choose_cpu_column(Column& column, const Board& board, const ColumnHeights& heights, Level level);
+void choose_cpu_column(Column& column, const Board& board, const ColumnHeights& heights,
+                       Level level);
 
 // The score of dropping the token of depth's player into column, on copies of
 // board and heights.
-Score evaluate_move(Column column, Board board, ColumnHeights heights, Depth depth, Depth max_depth);
+Score evaluate_move(Column column, Board board, ColumnHeights heights, Depth depth,
+                    Depth max_depth);
 
 // What the bench and the tests look at: the same search, also counting the
 // calls of evaluate_move and keeping the best candidate's score.
@@ -25,5 +27,5 @@ struct SearchTally {
     std::uint32_t nodes = 0;
     Score best = -SCORE_UNSET;
 };
-void choose_cpu_column(Column& column, const Board& board, const ColumnHeights& heights, Level level,
-                       SearchTally& tally);
+void choose_cpu_column(Column& column, const Board& board, const ColumnHeights& heights,
+                       Level level, SearchTally& tally);

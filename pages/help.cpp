@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "pages/rules.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "pages/rules.h"
 #include "screen/glyphs.h"
 
 namespace {

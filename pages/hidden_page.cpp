@@ -1,9 +1,9 @@
 #include "pages/hidden_page.h"
 
 #include "pages/help.h"
+#include "pages/rules.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
-#include "pages/rules.h"
 
 const Quotation HIDDEN_QUOTATIONS[2] = {
     {20, "'Sei in una stanza buia. Un drago di carta ti guarda.'"_cp437,
@@ -51,10 +51,12 @@ void show_hidden_page() {
 
     // 2.
     setcolor(8);
-    outtextxy(325, 330,
-              "Le onde acustiche che hanno contribuito alla realizzazione di questo progetto"_cp437);
-    outtextxy(325, 345,
-              "sono state riprodotte elaborando l'informazione contenuta nei seguenti audio CD:"_cp437);
+    outtextxy(
+        325, 330,
+        "Le onde acustiche che hanno contribuito alla realizzazione di questo progetto"_cp437);
+    outtextxy(
+        325, 345,
+        "sono state riprodotte elaborando l'informazione contenuta nei seguenti audio CD:"_cp437);
 
     // 3.
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);

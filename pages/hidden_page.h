@@ -5,8 +5,8 @@
 #include <cstdint>
 
 struct Quotation {
-    std::int16_t y;         // the quotation's row; its source sits 20 pixels lower
-    const char* text;       // in single quotes
+    std::int16_t y;    // the quotation's row; its source sits 20 pixels lower
+    const char* text;  // in single quotes
     const char* source;
 };
 

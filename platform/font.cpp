@@ -101,7 +101,9 @@ void stroke_text(const TextSettings& style, int x, int y, const char* text, Stro
     // anchor and the offset that brings Hershey y = 0 to it.
     int start, anchor, offset;
     if (!vertical) {
-        start = style.horiz == CENTER_TEXT ? x - width / 2 : style.horiz == RIGHT_TEXT ? x - width : x;
+        start = style.horiz == CENTER_TEXT  ? x - width / 2
+                : style.horiz == RIGHT_TEXT ? x - width
+                                            : x;
         anchor = y;
         offset = cross_offset(style.vert == CENTER_TEXT ? 1 : style.vert == TOP_TEXT ? 2 : 0);
     } else {

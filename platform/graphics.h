@@ -17,7 +17,7 @@ constexpr int SMALL_FONT = 2;
 constexpr int HORIZ_DIR = 0;
 constexpr int VERT_DIR = 1;  // turned 90 degrees, reading bottom to top
 
-constexpr int LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2;   // horizontal
+constexpr int LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2;       // horizontal
 constexpr int BOTTOM_TEXT = 0, /* CENTER_TEXT = 1 */ TOP_TEXT = 2;  // vertical
 
 struct FillSettings {

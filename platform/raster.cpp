@@ -30,8 +30,14 @@ void draw_line(int x1, int y1, int x2, int y2, int color) {
         plot(x1, y1, color);
         if (x1 == x2 && y1 == y2) break;
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x1 += sx; }
-        if (e2 <= dx) { err += dx; y1 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
     }
 }
 
@@ -120,10 +126,14 @@ void circle(int cx, int cy, int r) {
     int c = the_raster.state.color;
     int x = r, y = 0, d = 1 - r;
     while (x >= y) {
-        plot(cx + x, cy + y, c); plot(cx - x, cy + y, c);
-        plot(cx + x, cy - y, c); plot(cx - x, cy - y, c);
-        plot(cx + y, cy + x, c); plot(cx - y, cy + x, c);
-        plot(cx + y, cy - x, c); plot(cx - y, cy - x, c);
+        plot(cx + x, cy + y, c);
+        plot(cx - x, cy + y, c);
+        plot(cx + x, cy - y, c);
+        plot(cx - x, cy - y, c);
+        plot(cx + y, cy + x, c);
+        plot(cx - y, cy + x, c);
+        plot(cx + y, cy - x, c);
+        plot(cx - y, cy - x, c);
         ++y;
         if (d < 0) {
             d += 2 * y + 1;

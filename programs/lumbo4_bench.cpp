@@ -24,8 +24,7 @@ struct Position {
     Column column;  // the user's last column, 4 on the empty board
 };
 
-bool parse_level(const char* text, Level& level)
-{
+bool parse_level(const char* text, Level& level) {
     if (std::strcmp(text, "3") && std::strcmp(text, "5") && std::strcmp(text, "7")) {
         std::fprintf(stderr, "lumbo4-bench: level '%s' is not 3, 5 or 7\n", text);
         return false;
@@ -34,8 +33,7 @@ bool parse_level(const char* text, Level& level)
     return true;
 }
 
-bool parse_moves(const std::string& moves, Position& position)
-{
+bool parse_moves(const std::string& moves, Position& position) {
     init_board(position.board, position.heights);
     position.column = 4;
     if (moves == "-") return true;
@@ -51,8 +49,8 @@ bool parse_moves(const std::string& moves, Position& position)
         }
         const Column column = static_cast<Column>(digit - '0');
         if (position.heights[column] == 0) {
-            std::fprintf(stderr, "lumbo4-bench: move %zu drops into column %d, which is full\n", i + 1,
-                         column);
+            std::fprintf(stderr, "lumbo4-bench: move %zu drops into column %d, which is full\n",
+                         i + 1, column);
             return false;
         }
         // The last token is the user's; before it the sides alternate.
@@ -70,8 +68,7 @@ struct Result {
     double ms;  // median of one choose_cpu_column call
 };
 
-Result run(const Position& position, Level level, int repeat)
-{
+Result run(const Position& position, Level level, int repeat) {
     Result result{position.column, {}, 0};
     choose_cpu_column(result.column, position.board, position.heights, level, result.tally);
 
@@ -93,8 +90,7 @@ Result run(const Position& position, Level level, int repeat)
     return result;
 }
 
-void print(const Result& result)
-{
+void print(const Result& result) {
     std::printf("column=%d nodes=%u score=%d ms=%.3f\n", result.column, result.tally.nodes,
                 result.tally.best, result.ms);
 }
@@ -106,19 +102,12 @@ struct SuiteEntry {
 
 // The empty board at every level, then middle games at the hardest one.
 constexpr SuiteEntry SUITE[] = {
-    {3, "-"},
-    {5, "-"},
-    {7, "-"},
-    {7, "4453"},
-    {7, "4455"},        // the CPU forks: a win two tokens on
-    {7, "4344523"},
-    {7, "3453442655"},
-    {7, "34452263"},
-    {7, "443355"},      // a win at once
+    {3, "-"},       {5, "-"},          {7, "-"},        {7, "4453"},
+    {7, "4455"},  // the CPU forks: a win two tokens on
+    {7, "4344523"}, {7, "3453442655"}, {7, "34452263"}, {7, "443355"},  // a win at once
 };
 
-int run_suite(int repeat)
-{
+int run_suite(int repeat) {
     std::uint64_t nodes = 0;
     double ms = 0;
     for (const SuiteEntry& entry : SUITE) {
@@ -135,16 +124,14 @@ int run_suite(int repeat)
     return 0;
 }
 
-int usage()
-{
+int usage() {
     std::fprintf(stderr, "usage: lumbo4-bench [--repeat N] [LEVEL MOVES]\n");
     return BAD_ARGUMENTS;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     int repeat = 0;
     int arg = 1;
     if (arg < argc && std::strcmp(argv[arg], "--repeat") == 0) {
@@ -152,7 +139,8 @@ int main(int argc, char** argv)
         char* end = nullptr;
         const long n = std::strtol(argv[arg + 1], &end, 10);
         if (*end != '\0' || n < 1 || n > 100000) {
-            std::fprintf(stderr, "lumbo4-bench: repeat '%s' is not a count 1-100000\n", argv[arg + 1]);
+            std::fprintf(stderr, "lumbo4-bench: repeat '%s' is not a count 1-100000\n",
+                         argv[arg + 1]);
             return BAD_ARGUMENTS;
         }
         repeat = static_cast<int>(n);
@@ -164,7 +152,8 @@ int main(int argc, char** argv)
 
     Level level;
     Position position;
-    if (!parse_level(argv[arg], level) || !parse_moves(argv[arg + 1], position)) return BAD_ARGUMENTS;
+    if (!parse_level(argv[arg], level) || !parse_moves(argv[arg + 1], position))
+        return BAD_ARGUMENTS;
     print(run(position, level, repeat ? repeat : 1));
     return 0;
 }

@@ -96,7 +96,8 @@ void show(const Input& in, const ReplayResult& r, const std::string& what) {
     for (double v : in.options.random) std::fprintf(stderr, " %.10g", v);
     std::fprintf(stderr, "%s\nlast log lines:\n", in.options.no_graphics ? " (no graphics)" : "");
     std::size_t from = r.log.size() > 12 ? r.log.size() - 12 : 0;
-    for (std::size_t k = from; k < r.log.size(); ++k) std::fprintf(stderr, "  %s\n", r.log[k].c_str());
+    for (std::size_t k = from; k < r.log.size(); ++k)
+        std::fprintf(stderr, "  %s\n", r.log[k].c_str());
 }
 
 [[noreturn]] void fail(const Input& in, const ReplayResult& r, const std::string& what) {
@@ -117,10 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (r.timed_out) fail(in, r, "still running past its time bound without waiting for a key");
     if (r.exited) {
-        if (r.exit_code != 0 && r.exit_code != 255) fail(in, r, "exit code " + std::to_string(r.exit_code));
+        if (r.exit_code != 0 && r.exit_code != 255)
+            fail(in, r, "exit code " + std::to_string(r.exit_code));
         if (r.exit_code == 255 && !(in.has_break && logged(r, "console ^C")))
             fail(in, r, "exit code 255 without Ctrl+Break and its mark");
-        if (r.exit_code == 0 && !in.options.no_graphics && !logged(r, "text 320 195 Sei sicuro di voler uscire ?"))
+        if (r.exit_code == 0 && !in.options.no_graphics &&
+            !logged(r, "text 320 195 Sei sicuro di voler uscire ?"))
             fail(in, r, "exit code 0 without the exit question");
     } else if (r.log.empty() || !r.log.back().ends_with(" idle")) {
         fail(in, r, "neither waiting for a key nor ended");
@@ -129,7 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!user_name_in_bounds()) fail(in, r, "user name longer than 15 characters");
     for (const WatchedMatch& m : watched_matches) {
         if (!m.fault.empty())
-            fail(in, r, std::string(outcome_name(m.outcome)) + ": " + m.fault + "\n" + board_text(m.board));
+            fail(
+                in, r,
+                std::string(outcome_name(m.outcome)) + ": " + m.fault + "\n" + board_text(m.board));
         if (!m.pixels_ok) fail(in, r, "a pixel outside the palette at the outcome");
     }
     // LUMBO4_FUZZ_SHOW=1 with input files as arguments: what each one plays.

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/headless/png_file.h"
 #include "platform/raster.h"
 #include "screen/glyphs.h"
-#include "platform/headless/png_file.h"
 
 namespace {
 // Black appears in neither picture, so it marks what stays transparent.
@@ -62,8 +62,9 @@ Canvas draw_board_picture() {
             if (CELLS[r][c] == 2)
                 floodfill(centre(c), centre(r), 1);
             else
-                draw_token(static_cast<std::int16_t>(centre(c)), static_cast<std::int16_t>(centre(r)),
-                           static_cast<Player>(CELLS[r][c]), false);
+                draw_token(static_cast<std::int16_t>(centre(c)),
+                           static_cast<std::int16_t>(centre(r)), static_cast<Player>(CELLS[r][c]),
+                           false);
         }
     }
     return {0, 0, 256};
@@ -85,7 +86,8 @@ std::vector<std::uint8_t> scale_down(const Pixels& pixels, Canvas canvas, int si
             std::int64_t alpha = 0, rgb[3] = {0, 0, 0};
             for (std::int64_t sy = oy * src / dst; sy < src && sy * dst < (oy + 1) * src; ++sy) {
                 std::int64_t wy = overlap(sy, oy);
-                for (std::int64_t sx = ox * src / dst; sx < src && sx * dst < (ox + 1) * src; ++sx) {
+                for (std::int64_t sx = ox * src / dst; sx < src && sx * dst < (ox + 1) * src;
+                     ++sx) {
                     int index = pixel_at(pixels, canvas.left + static_cast<int>(sx),
                                          canvas.top + static_cast<int>(sy));
                     if (index == TRANSPARENT) continue;
@@ -99,7 +101,8 @@ std::vector<std::uint8_t> scale_down(const Pixels& pixels, Canvas canvas, int si
             }
             std::uint8_t* p = &out[(static_cast<std::size_t>(oy) * size + ox) * 4];
             if (alpha > 0)
-                for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>((rgb[k] + alpha / 2) / alpha);
+                for (int k = 0; k < 3; ++k)
+                    p[k] = static_cast<std::uint8_t>((rgb[k] + alpha / 2) / alpha);
             const std::int64_t area = src * src;
             p[3] = static_cast<std::uint8_t>((alpha * 255 + area / 2) / area);
         }
@@ -108,7 +111,9 @@ std::vector<std::uint8_t> scale_down(const Pixels& pixels, Canvas canvas, int si
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: lumbo4-icon OUT_DIR SIZE...   (writes OUT_DIR/SIZE.png, 8 <= SIZE <= 256)\n");
+    std::fprintf(
+        stderr,
+        "usage: lumbo4-icon OUT_DIR SIZE...   (writes OUT_DIR/SIZE.png, 8 <= SIZE <= 256)\n");
     return 2;
 }
 }  // namespace
@@ -120,7 +125,8 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         int size = 0;
         auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), size);
-        if (ec != std::errc{} || end != arg.data() + arg.size() || size < 8 || size > 256) return usage();
+        if (ec != std::errc{} || end != arg.data() + arg.size() || size < 8 || size > 256)
+            return usage();
         Canvas canvas = size < 48 ? draw_token_picture() : draw_board_picture();
         std::string path = dir + "/" + arg + ".png";
         if (!write_png_rgba(path, size, size, scale_down(screen_raster().pixels, canvas, size))) {

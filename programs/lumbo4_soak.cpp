@@ -57,7 +57,8 @@ public:
 private:
     static bool choosing_column() {
         const Pixels& p = screen_raster().pixels;
-        return pixel_at(p, 320, 53) == 12 && pixel_at(p, 138, 81) == 9;  // red token over the board face
+        return pixel_at(p, 320, 53) == 12 &&
+               pixel_at(p, 138, 81) == 9;  // red token over the board face
     }
 
     void type_move() {
@@ -76,7 +77,8 @@ private:
             if (heights[c] > 0) open.push_back(c);
         }
         if (open.empty()) return;  // cannot happen in a sound match; the checks will say so
-        Column target = static_cast<Column>(open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng_)]);
+        Column target = static_cast<Column>(
+            open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng_)]);
         if (std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < skill_)
             choose_cpu_column(target, board, heights, depth_);
         for (int k = 4; k > target; --k) push_key(KEY_EXTENDED | SCAN_LEFT);
@@ -123,7 +125,8 @@ std::string play_one(long index, std::uint64_t seed, Totals& totals) {
     options.random = {unit(rng), unit(rng)};  // who begins, the CPU's opening
     constexpr double SKILLS[4] = {0.0, 0.5, 0.8, 1.0};
     double skill = SKILLS[std::uniform_int_distribution<int>(0, 3)(rng)];
-    user_play = {&rng, skill, std::uniform_int_distribution<int>(0, 1)(rng) ? LEVEL_NORMAL : LEVEL_EASY};
+    user_play = {&rng, skill,
+                 std::uniform_int_distribution<int>(0, 1)(rng) ? LEVEL_NORMAL : LEVEL_EASY};
     // A key ends the title, the level key opens the match, a key starts it;
     // the user's moves follow; the last key ends the closing prompt.
     std::string error;
@@ -131,20 +134,32 @@ std::string play_one(long index, std::uint64_t seed, Totals& totals) {
     if (!script) return error;
 
     ReplayResult r = run_replay(*script, options, run_program_with_auto_user);
-    if (r.exited || r.log.empty() || !r.log.back().ends_with(" idle")) return "the run did not end idle at the menu";
+    if (r.exited || r.log.empty() || !r.log.back().ends_with(" idle"))
+        return "the run did not end idle at the menu";
     if (watched_matches.size() != 1) return std::to_string(watched_matches.size()) + " outcomes";
     const WatchedMatch& m = watched_matches.front();
-    if (!m.fault.empty()) return std::string(outcome_name(m.outcome)) + ": " + m.fault + "\n" + board_text(m.board);
+    if (!m.fault.empty())
+        return std::string(outcome_name(m.outcome)) + ": " + m.fault + "\n" + board_text(m.board);
     if (!m.pixels_ok || !palette_only(r.final_screen)) return "a pixel outside the palette";
-    if (count_events(r, std::string("text 65 55 ") + LEVEL_WORDS[level]) != 1) return "wrong level shown";
+    if (count_events(r, std::string("text 65 55 ") + LEVEL_WORDS[level]) != 1)
+        return "wrong level shown";
     std::size_t tokens = 0;
     for (int row = 1; row <= 6; ++row)
         for (int c = 1; c <= 7; ++c) tokens += m.board[row][c] != '.';
     if (count_events(r, "sound 700") != tokens) return "drops and tokens differ";
     switch (m.outcome) {
-        case Outcome::USER_WON: ++totals.user_won; ++totals.by_level[level][0]; break;
-        case Outcome::CPU_WON: ++totals.cpu_won; ++totals.by_level[level][1]; break;
-        default: ++totals.draws; ++totals.by_level[level][2]; break;
+        case Outcome::USER_WON:
+            ++totals.user_won;
+            ++totals.by_level[level][0];
+            break;
+        case Outcome::CPU_WON:
+            ++totals.cpu_won;
+            ++totals.by_level[level][1];
+            break;
+        default:
+            ++totals.draws;
+            ++totals.by_level[level][2];
+            break;
     }
     return "";
 }
@@ -187,11 +202,16 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         unsigned long long v = std::strtoull(argv[++i], &end, 10);
         if (*end != '\0') return usage();
-        if (arg == "--matches") matches = static_cast<long>(v);
-        else if (arg == "--workers") workers = static_cast<long>(v);
-        else if (arg == "--seed") seed = v;
-        else if (arg == "--rss-slack-kb") slack_kb = static_cast<long>(v);
-        else return usage();
+        if (arg == "--matches")
+            matches = static_cast<long>(v);
+        else if (arg == "--workers")
+            workers = static_cast<long>(v);
+        else if (arg == "--seed")
+            seed = v;
+        else if (arg == "--rss-slack-kb")
+            slack_kb = static_cast<long>(v);
+        else
+            return usage();
     }
     if (workers <= 0) {
         long cpus = sysconf(_SC_NPROCESSORS_ONLN);
@@ -204,9 +224,15 @@ int main(int argc, char** argv) {
     std::vector<int> pipes;
     for (long w = 0; w < workers; ++w) {
         int fd[2];
-        if (pipe(fd) != 0) { std::perror("pipe"); return 1; }
+        if (pipe(fd) != 0) {
+            std::perror("pipe");
+            return 1;
+        }
         pid_t pid = fork();
-        if (pid < 0) { std::perror("fork"); return 1; }
+        if (pid < 0) {
+            std::perror("fork");
+            return 1;
+        }
         if (pid == 0) {
             close(fd[0]);
             Totals t = run_share(w, matches, workers, seed);
@@ -233,8 +259,8 @@ int main(int argc, char** argv) {
             continue;
         }
         long growth = t.rss_end_kb - t.rss_start_kb;
-        std::printf("worker %ld: %ld matches, RSS %ld kB after the first, %ld kB at the end\n", w, t.matches,
-                    t.rss_start_kb, t.rss_end_kb);
+        std::printf("worker %ld: %ld matches, RSS %ld kB after the first, %ld kB at the end\n", w,
+                    t.matches, t.rss_start_kb, t.rss_end_kb);
         if (growth > max_growth_kb) max_growth_kb = growth;
         if (growth > slack_kb) {
             std::fprintf(stderr, "lumbo4-soak: worker %ld grew by %ld kB\n", w, growth);
@@ -249,13 +275,15 @@ int main(int argc, char** argv) {
             for (int o = 0; o < 3; ++o) all.by_level[l][o] += t.by_level[l][o];
     }
     for (int l = 0; l < 3; ++l)
-        std::printf("%-9s user won %ld, CPU won %ld, draws %ld\n", LEVEL_WORDS[l], all.by_level[l][0],
-                    all.by_level[l][1], all.by_level[l][2]);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("lumbo4-soak: %ld matches in %ld workers, %.1f s: user won %ld, CPU won %ld, draws %ld; "
-                "%ld failed; largest RSS growth %ld kB\n",
-                all.matches, workers, seconds, all.user_won, all.cpu_won, all.draws, all.failures,
-                max_growth_kb);
+        std::printf("%-9s user won %ld, CPU won %ld, draws %ld\n", LEVEL_WORDS[l],
+                    all.by_level[l][0], all.by_level[l][1], all.by_level[l][2]);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "lumbo4-soak: %ld matches in %ld workers, %.1f s: user won %ld, CPU won %ld, draws %ld; "
+        "%ld failed; largest RSS growth %ld kB\n",
+        all.matches, workers, seconds, all.user_won, all.cpu_won, all.draws, all.failures,
+        max_growth_kb);
     if (all.matches != matches || all.failures > 0) ok = false;
     return ok ? 0 : 1;
 }

@@ -14,8 +14,8 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/raster.h"
-#include "shell/program.h"
 #include "programs/forwarding_backend.h"
+#include "shell/program.h"
 
 enum class Outcome { NONE, USER_WON, CPU_WON, DRAW };
 
@@ -116,7 +116,8 @@ inline std::string check_outcome(const std::optional<ScreenBoard>& before, const
     }
     if (new_tokens != 1) return "the last drop added " + std::to_string(new_tokens) + " tokens";
     char last = after[row][col];
-    if (any_four(*before, 'U') || any_four(*before, 'C')) return "a four stood before the last token";
+    if (any_four(*before, 'U') || any_four(*before, 'C'))
+        return "a four stood before the last token";
     switch (outcome) {
         case Outcome::USER_WON:
         case Outcome::CPU_WON: {
@@ -126,11 +127,12 @@ inline std::string check_outcome(const std::optional<ScreenBoard>& before, const
             return "";
         }
         case Outcome::DRAW:
-            if (users + cpus != 42) return "a draw with " + std::to_string(users + cpus) + " tokens";
-            if (any_four(after, 'U') || any_four(after, 'C')) return "a draw with a four on the board";
+            if (users + cpus != 42)
+                return "a draw with " + std::to_string(users + cpus) + " tokens";
+            if (any_four(after, 'U') || any_four(after, 'C'))
+                return "a draw with a four on the board";
             return "";
-        default:
-            return "no outcome";
+        default: return "no outcome";
     }
 }
 
@@ -158,7 +160,8 @@ struct WatchedMatch {
 // and whenever an outcome is announced.
 class MatchWatcher final : public ForwardingBackend {
 public:
-    MatchWatcher(Backend& inner, std::vector<WatchedMatch>& out) : ForwardingBackend(inner), out_(out) {}
+    MatchWatcher(Backend& inner, std::vector<WatchedMatch>& out)
+        : ForwardingBackend(inner), out_(out) {}
 
     void tone(int hz) override {
         if (hz == 700) before_drop_ = read_screen_board(screen_raster().pixels);

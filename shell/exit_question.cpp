@@ -4,9 +4,9 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/services.h"
-#include "shell/program.h"
 #include "screen/answer_keys.h"
 #include "screen/glyphs.h"
+#include "shell/program.h"
 
 void confirm_exit(std::uint8_t& menu_key) {
     // 1. The text style stays the menu's.

@@ -8,8 +8,8 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/services.h"
-#include "shell/program.h"
 #include "screen/glyphs.h"
+#include "shell/program.h"
 
 namespace {
 const char* const MENU_ITEMS[7] = {

@@ -4,8 +4,8 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/services.h"
-#include "shell/program.h"
 #include "screen/glyphs.h"
+#include "shell/program.h"
 
 void show_title() {
     // 1. A frame with a white gap cut out of its top and bottom edges.

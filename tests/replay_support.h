@@ -10,7 +10,8 @@
 #include "platform/headless/headless.h"
 #include "shell/program.h"
 
-inline ReplayResult replay(const std::vector<std::string>& tokens, const ReplayOptions& options = {}) {
+inline ReplayResult replay(const std::vector<std::string>& tokens,
+                           const ReplayOptions& options = {}) {
     std::string error;
     auto script = parse_script(tokens, error);
     EXPECT_TRUE(script.has_value()) << error;
@@ -27,7 +28,8 @@ inline std::vector<std::string> events(const ReplayResult& r, const std::string&
     return out;
 }
 
-// Time stamp of the first log line whose event starts with `prefix`, after index `from`; -1 if none.
+// Time stamp of the first log line whose event starts with `prefix`, after index `from`; -1 if
+// none.
 inline long long time_of(const ReplayResult& r, const std::string& prefix, std::size_t from = 0) {
     for (std::size_t i = from; i < r.log.size(); ++i) {
         const std::string& line = r.log[i];

@@ -17,8 +17,7 @@ struct Placed {
 
 // 'x' the tested player's tokens, 'o' the opponent's, '.' empty, '*' the token
 // just placed (the tested player's).
-Placed from_picture(const Picture& picture, Player player)
-{
+Placed from_picture(const Picture& picture, Player player) {
     Placed placed;
     ColumnHeights heights;
     init_board(placed.board, heights);
@@ -46,41 +45,86 @@ struct FourCase {
 
 const FourCase FOUR_CASES[] = {
     {"three to the left", {".......", ".......", ".......", ".......", ".......", "xxx*..."}, true},
-    {"three to the right", {".......", ".......", ".......", ".......", ".......", ".*xxx.."}, true},
-    {"two left, one right", {".......", ".......", ".......", ".......", ".......", "xx*x..."}, true},
-    {"one each side: three in all", {".......", ".......", ".......", ".......", ".......", ".x*x..."}, false},
+    {"three to the right",
+     {".......", ".......", ".......", ".......", ".......", ".*xxx.."},
+     true},
+    {"two left, one right",
+     {".......", ".......", ".......", ".......", ".......", "xx*x..."},
+     true},
+    {"one each side: three in all",
+     {".......", ".......", ".......", ".......", ".......", ".x*x..."},
+     false},
     {"five long", {".......", ".......", ".......", ".......", ".......", "xx*xx.."}, true},
     {"seven long", {".......", ".......", ".......", ".......", ".......", "xxx*xxx"}, true},
-    {"opponent ends the run", {".......", ".......", ".......", ".......", ".......", "xxxo*.."}, false},
-    {"opponent on both sides", {".......", ".......", ".......", ".......", ".......", "oxx*oxx"}, false},
-    {"empty cell ends the run", {".......", ".......", ".......", ".......", ".......", "xxx.*x."}, false},
-    {"wall ends the run at column 7", {".......", ".......", ".......", ".......", ".......", "o...xx*"}, false},
-    {"run ending at column 7", {".......", ".......", ".......", ".......", ".......", "...xxx*"}, true},
-    {"run ending at column 1", {".......", ".......", ".......", ".......", ".......", "*xxxo.."}, true},
+    {"opponent ends the run",
+     {".......", ".......", ".......", ".......", ".......", "xxxo*.."},
+     false},
+    {"opponent on both sides",
+     {".......", ".......", ".......", ".......", ".......", "oxx*oxx"},
+     false},
+    {"empty cell ends the run",
+     {".......", ".......", ".......", ".......", ".......", "xxx.*x."},
+     false},
+    {"wall ends the run at column 7",
+     {".......", ".......", ".......", ".......", ".......", "o...xx*"},
+     false},
+    {"run ending at column 7",
+     {".......", ".......", ".......", ".......", ".......", "...xxx*"},
+     true},
+    {"run ending at column 1",
+     {".......", ".......", ".......", ".......", ".......", "*xxxo.."},
+     true},
     {"three below", {".......", ".......", "...*...", "...x...", "...x...", "...x..."}, true},
     {"two below", {".......", ".......", ".......", "...*...", "...x...", "...x..."}, false},
-    {"opponent below breaks the column", {".......", ".......", "...*...", "...x...", "...o...", "...x..."}, false},
-    {"above is never counted", {".......", "...x...", "...*...", "...x...", "...x...", "...o..."}, false},
-    {"three below from the top row", {"......*", "......x", "......x", "......x", "......o", "......o"}, true},
-    {"down-right, three below", {".......", ".......", "*......", ".x.....", "..x....", "...x..."}, true},
+    {"opponent below breaks the column",
+     {".......", ".......", "...*...", "...x...", "...o...", "...x..."},
+     false},
+    {"above is never counted",
+     {".......", "...x...", "...*...", "...x...", "...x...", "...o..."},
+     false},
+    {"three below from the top row",
+     {"......*", "......x", "......x", "......x", "......o", "......o"},
+     true},
+    {"down-right, three below",
+     {".......", ".......", "*......", ".x.....", "..x....", "...x..."},
+     true},
     {"down-right, split", {".......", ".......", ".x.....", "..*....", "...x...", "....x.."}, true},
-    {"down-right, three in all", {".......", ".......", ".......", ".x.....", "..*....", "...x..."}, false},
-    {"down-left, three above", {".......", ".......", "......x", ".....x.", "....x..", "...*..."}, true},
+    {"down-right, three in all",
+     {".......", ".......", ".......", ".x.....", "..*....", "...x..."},
+     false},
+    {"down-left, three above",
+     {".......", ".......", "......x", ".....x.", "....x..", "...*..."},
+     true},
     {"down-left, split", {".......", "....x..", "...*...", "..x....", ".x.....", "......."}, true},
-    {"down-left, broken by the opponent", {".......", "....x..", "...*...", "..o....", ".x.....", "x......"}, false},
-    {"corner row 1 column 1", {"*......", ".x.....", "..x....", "...x...", ".......", "......."}, true},
-    {"corner row 6 column 7", {".......", ".......", "...x...", "....x..", ".....x.", "......*"}, true},
-    {"corner row 1 column 7", {"......*", ".....x.", "....x..", "...x...", ".......", "......."}, true},
-    {"corner row 6 column 1", {".......", ".......", "...x...", "..x....", ".x.....", "*......"}, true},
-    {"alone in a corner", {"*......", ".......", ".......", ".......", ".......", "......."}, false},
-    {"alone in the other corner", {".......", ".......", ".......", ".......", ".......", "......*"}, false},
-    {"three on two lines", {".......", ".......", ".......", "..x.o..", ".ox*xo.", "oxoxx.x"}, false},
+    {"down-left, broken by the opponent",
+     {".......", "....x..", "...*...", "..o....", ".x.....", "x......"},
+     false},
+    {"corner row 1 column 1",
+     {"*......", ".x.....", "..x....", "...x...", ".......", "......."},
+     true},
+    {"corner row 6 column 7",
+     {".......", ".......", "...x...", "....x..", ".....x.", "......*"},
+     true},
+    {"corner row 1 column 7",
+     {"......*", ".....x.", "....x..", "...x...", ".......", "......."},
+     true},
+    {"corner row 6 column 1",
+     {".......", ".......", "...x...", "..x....", ".x.....", "*......"},
+     true},
+    {"alone in a corner",
+     {"*......", ".......", ".......", ".......", ".......", "......."},
+     false},
+    {"alone in the other corner",
+     {".......", ".......", ".......", ".......", ".......", "......*"},
+     false},
+    {"three on two lines",
+     {".......", ".......", ".......", "..x.o..", ".ox*xo.", "oxoxx.x"},
+     false},
 };
 
 }  // namespace
 
-TEST(Board, InitBoardSetsFrameFieldAndHeights)
-{
+TEST(Board, InitBoardSetsFrameFieldAndHeights) {
     Board board;
     ColumnHeights heights;
     for (Cell& cell : board.cells) cell = PLAYER_CPU;
@@ -89,7 +133,8 @@ TEST(Board, InitBoardSetsFrameFieldAndHeights)
     for (Row row = 0; row < BOARD_ROWS; ++row) {
         for (Column column = 0; column < BOARD_COLUMNS; ++column) {
             const bool field = row >= 1 && row <= 6 && column >= 1 && column <= 7;
-            EXPECT_EQ(board[row][column], field ? CELL_EMPTY : CELL_WALL) << int(row) << "," << int(column);
+            EXPECT_EQ(board[row][column], field ? CELL_EMPTY : CELL_WALL)
+                << int(row) << "," << int(column);
         }
     }
     // The frame stops walks only because it is never a player.
@@ -100,8 +145,7 @@ TEST(Board, InitBoardSetsFrameFieldAndHeights)
     for (Column column = 1; column <= 7; ++column) EXPECT_EQ(heights[column], 6);
 }
 
-TEST(Board, EveryColumnTakesSixTokensThenRefuses)
-{
+TEST(Board, EveryColumnTakesSixTokensThenRefuses) {
     Board board;
     ColumnHeights heights;
     init_board(board, heights);
@@ -118,8 +162,7 @@ TEST(Board, EveryColumnTakesSixTokensThenRefuses)
     }
 }
 
-TEST(FourInRow, TableOfSmallBoards)
-{
+TEST(FourInRow, TableOfSmallBoards) {
     for (const FourCase& c : FOUR_CASES) {
         for (const Player player : {PLAYER_USER, PLAYER_CPU}) {
             const Placed placed = from_picture(c.picture, player);
@@ -136,8 +179,7 @@ TEST(FourInRow, TableOfSmallBoards)
 namespace {
 
 // Every window of four field cells along a line through (row, column).
-bool brute_force_four(const Board& board, int row, int column, Player player)
-{
+bool brute_force_four(const Board& board, int row, int column, Player player) {
     constexpr int directions[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
     for (const auto& d : directions) {
         for (int start = -3; start <= 0; ++start) {
@@ -155,8 +197,7 @@ bool brute_force_four(const Board& board, int row, int column, Player player)
 
 }  // namespace
 
-TEST(FourInRow, AgreesWithABruteForceScanOnRandomGames)
-{
+TEST(FourInRow, AgreesWithABruteForceScanOnRandomGames) {
     std::mt19937 random(20240611);
     int fours = 0;
     int others = 0;

@@ -25,7 +25,8 @@ int hovering_column(const Pixels& pixels) {
     return found;
 }
 
-std::vector<std::string> with(std::vector<std::string> tokens, const std::vector<std::string>& more) {
+std::vector<std::string> with(std::vector<std::string> tokens,
+                              const std::vector<std::string>& more) {
     tokens.insert(tokens.end(), more.begin(), more.end());
     return tokens;
 }
@@ -80,9 +81,10 @@ TEST(ColumnChoice, SixPressesFromColumnFourStopAtTheEdgeAndEachClicks) {
 
 TEST(ColumnChoice, IgnoredKeysDrawAndSoundNothingAndScanCode32CountsAsSpace) {
     // K and M carry the bytes of Left's and Right's scan codes, but as characters.
-    ReplayResult r = replay(with(FIRST_TURN, {"shot:before", "a", "7", "enter", "K", "M", "esc", "byte:200",
-                                              "up", "down", "home", "f1", "end", "shot:after", "ext:32"}),
-                            user_begins());
+    ReplayResult r =
+        replay(with(FIRST_TURN, {"shot:before", "a", "7", "enter", "K", "M", "esc", "byte:200",
+                                 "up", "down", "home", "f1", "end", "shot:after", "ext:32"}),
+               user_begins());
     ASSERT_EQ(r.shots.size(), 2u);
     EXPECT_EQ(hovering_column(r.shots[0].pixels), 4);
     EXPECT_TRUE(r.shots[0].pixels == r.shots[1].pixels);
@@ -98,9 +100,10 @@ TEST(ColumnChoice, SpaceOverAFullColumnOnlyErasesAndRedrawsTheToken) {
     // ninth token goes into column 3.
     ReplayOptions options;
     options.random = {0.7, 0.5};
-    ReplayResult r = replay({"space", "1", "space", "space", "left", "space", "right", "right", "space",
-                             "space", "shot:before", "space", "shot:full", "left", "space"},
-                            options);
+    ReplayResult r =
+        replay({"space", "1", "space", "space", "left", "space", "right", "right", "space", "space",
+                "shot:before", "space", "shot:full", "left", "space"},
+               options);
     ASSERT_EQ(r.shots.size(), 2u);
     EXPECT_EQ(pixel_at(r.shots[0].pixels, 320, 107), 12) << "column 4 is full";
     EXPECT_EQ(hovering_column(r.shots[0].pixels), 4);
@@ -112,8 +115,9 @@ TEST(ColumnChoice, SpaceOverAFullColumnOnlyErasesAndRedrawsTheToken) {
         if (r.log[ninth].ends_with(" sound 700") && ++n == 9) break;
     ASSERT_LT(ninth, r.log.size());
     EXPECT_EQ(keys_and_sounds(r, ninth),
-              (std::vector<std::string>{"sound 700", "sound off", "key 32", "key 0", "key 75", "sound 300",
-                                        "sound off", "key 32", "sound 700", "sound off", "sound 700", "sound off"}));
+              (std::vector<std::string>{"sound 700", "sound off", "key 32", "key 0", "key 75",
+                                        "sound 300", "sound off", "key 32", "sound 700",
+                                        "sound off", "sound 700", "sound off"}));
     // Column 3 held the user's and the CPU's token: the new one is on row 4.
     EXPECT_EQ(pixel_at(r.final_screen, 268, 52 * 4 + 55), 12);
 }
@@ -132,7 +136,8 @@ TEST(ColumnChoice, KeysTypedAheadMoveTheNextHoveringTokenAtOnce) {
         {3000, {"space"}, 4},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> tokens = with(FIRST_TURN, {"space", "wait:" + std::to_string(c.wait)});
+        std::vector<std::string> tokens =
+            with(FIRST_TURN, {"space", "wait:" + std::to_string(c.wait)});
         tokens = with(tokens, c.keys);
         ReplayResult r = replay(tokens, user_begins());
         long long first = time_of(r, "sound 700");

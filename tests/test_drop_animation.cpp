@@ -32,8 +32,8 @@ std::vector<std::string> shots_after(const std::vector<Phase>& phases) {
     return tokens;
 }
 
-void expect_phases(const ReplayResult& r, std::size_t first_shot, const std::vector<Phase>& phases, int x, int y,
-                   int main_colour, int ring_colour) {
+void expect_phases(const ReplayResult& r, std::size_t first_shot, const std::vector<Phase>& phases,
+                   int x, int y, int main_colour, int ring_colour) {
     ASSERT_GE(r.shots.size(), first_shot + phases.size());
     for (std::size_t k = 0; k < phases.size(); ++k) {
         const Phase& p = phases[k];
@@ -50,8 +50,9 @@ void expect_phases(const ReplayResult& r, std::size_t first_shot, const std::vec
 
 // 1 shown, 2 blank, 0 not looked at.
 const std::vector<Phase> BLINKS = {
-    {170, 1, 0, 0},  {370, 2, 0, 0},  {570, 1, 0, 0},   {770, 2, 0, 0},   {970, 1, 0, 0},  {1170, 2, 0, 0},
-    {1370, 2, 1, 1}, {1570, 2, 0, 0}, {1770, 2, 1, 1},  {1970, 2, 0, 0},  {2069, 2, 0, 0},
+    {170, 1, 0, 0},  {370, 2, 0, 0},  {570, 1, 0, 0},  {770, 2, 0, 0},
+    {970, 1, 0, 0},  {1170, 2, 0, 0}, {1370, 2, 1, 1}, {1570, 2, 0, 0},
+    {1770, 2, 1, 1}, {1970, 2, 0, 0}, {2069, 2, 0, 0},
 };
 
 TEST(DropAnimation, BlinksThreeTimesAboveAndTwiceInTheHoleThenTheNextTurnFollows) {
@@ -69,7 +70,8 @@ TEST(DropAnimation, BlinksThreeTimesAboveAndTwiceInTheHoleThenTheNextTurnFollows
     EXPECT_EQ(r.log[drop - 1], std::to_string(start) + " key 32") << "right after the space";
     EXPECT_EQ(r.log[drop + 1], std::to_string(start + 70) + " sound off");
     ASSERT_EQ(r.shots.size(), phases.size());
-    for (std::size_t k = 0; k < phases.size(); ++k) EXPECT_EQ(r.shots[k].time_ms, start + phases[k].at);
+    for (std::size_t k = 0; k < phases.size(); ++k)
+        EXPECT_EQ(r.shots[k].time_ms, start + phases[k].at);
     expect_phases(r, 0, phases, 320, 367, 12, 4);
 
     // The CPU's token falls 2070 ms after the user's, and the user's next turn 2070 ms later.
@@ -85,8 +87,8 @@ TEST(DropAnimation, ATokenInRowOneBlinksInTheTopHole) {
     // just above the CPU's token in row 2.
     ReplayOptions options;
     options.random = {0.7, 0.5};
-    std::vector<std::string> tokens{"space", "1", "space", "space", "left", "space", "right", "right", "space",
-                                    "space"};
+    std::vector<std::string> tokens{"space", "1",     "space", "space", "left",
+                                    "space", "right", "right", "space", "space"};
     for (const std::string& t : shots_after(BLINKS)) tokens.push_back(t);
     ReplayResult r = replay(tokens, options);
     expect_phases(r, 0, BLINKS, 320, 107, 12, 4);

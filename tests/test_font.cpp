@@ -56,7 +56,8 @@ TEST(FontGlyphs, TriplexJGetsAWidthCoveringItsInk) {
     EXPECT_LT(j.left, ink.x1);
     EXPECT_GT(j.right, ink.x2);
     // Drawn after "I", the J does not overlap it.
-    auto boxes = letter_boxes(style(TRIPLEX_FONT, HORIZ_DIR, 4, LEFT_TEXT, BOTTOM_TEXT), 0, 100, "IJI");
+    auto boxes =
+        letter_boxes(style(TRIPLEX_FONT, HORIZ_DIR, 4, LEFT_TEXT, BOTTOM_TEXT), 0, 100, "IJI");
     EXPECT_LT(boxes[0].x2, boxes[1].x1);
     EXPECT_LT(boxes[1].x2, boxes[2].x1);
 }
@@ -76,8 +77,10 @@ TEST(FontGlyphs, Cp437LettersAreComposedFromTheirBaseLetters) {
             GlyphView base = font_glyph(font, static_cast<unsigned char>(c.base));
             ASSERT_TRUE(g.defined);
             EXPECT_EQ(g.right - g.left, base.right - base.left);
-            EXPECT_NE(glyph_coords(font, c.code), glyph_coords(font, static_cast<unsigned char>(c.base)));
-            InkBox ink = glyph_ink(font, c.code), base_ink = glyph_ink(font, static_cast<unsigned char>(c.base));
+            EXPECT_NE(glyph_coords(font, c.code),
+                      glyph_coords(font, static_cast<unsigned char>(c.base)));
+            InkBox ink = glyph_ink(font, c.code),
+                   base_ink = glyph_ink(font, static_cast<unsigned char>(c.base));
             if (c.accent_above) {
                 EXPECT_LT(ink.y1, -5);  // above the x-height
             } else {
@@ -159,7 +162,8 @@ TEST(FontLayout, WordSpacesAreWiderThanTheFilesSpaces) {
         std::string same_as_file_space;
         for (int c = 33; c < 127 && same_as_file_space.empty(); ++c) {
             GlyphView g = font_glyph(font, static_cast<unsigned char>(c));
-            if (g.right - g.left == space.right - space.left) same_as_file_space = std::string(20, char(c));
+            if (g.right - g.left == space.right - space.left)
+                same_as_file_space = std::string(20, char(c));
         }
         ASSERT_FALSE(same_as_file_space.empty());
         EXPECT_GT(stroke_text_width(s, std::string(20, ' ').c_str()),
@@ -188,7 +192,8 @@ TEST(FontLayout, ScaleIsLinearInSize) {
         }
         // Size 8 is exactly size 4 doubled about the anchor.
         TextSettings s8 = style(font, HORIZ_DIR, 8, LEFT_TEXT, BOTTOM_TEXT);
-        std::vector<Segment> small = text_segments(s4, 0, 0, text), big = text_segments(s8, 0, 0, text);
+        std::vector<Segment> small = text_segments(s4, 0, 0, text),
+                             big = text_segments(s8, 0, 0, text);
         ASSERT_EQ(small.size(), big.size());
         for (std::size_t k = 0; k < small.size(); ++k) {
             EXPECT_NEAR(big[k].x1, 2 * small[k].x1, 1);
@@ -214,7 +219,8 @@ TEST(FontLayout, HorizontalJustificationsPlaceTheText) {
             for (Case c : {Case{CENTER_TEXT, 300 - w / 2}, Case{RIGHT_TEXT, 300 - w}}) {
                 TextSettings s = left;
                 s.horiz = c.horiz;
-                EXPECT_EQ(text_segments(s, 300, 200, text), text_segments(left, c.start, 200, text));
+                EXPECT_EQ(text_segments(s, 300, 200, text),
+                          text_segments(left, c.start, 200, text));
             }
             // Vertically: bottom puts the baseline on y, centre 16 units below it,
             // top 32 units below it (so the cell's top is at y).
@@ -254,11 +260,14 @@ TEST(FontLayout, VerticalTextIsTheHorizontalTurnedCounterClockwise) {
         for (const std::string& text : texts) {
             for (int a = 0; a < 3; ++a) {
                 for (int b = 0; b < 3; ++b) {
-                    std::vector<Segment> hz = text_segments(style(font, HORIZ_DIR, 8, along_h[a], across_h[b]), x, y, text);
-                    std::vector<Segment> vt = text_segments(style(font, VERT_DIR, 8, across_v[b], along_v[a]), x, y, text);
+                    std::vector<Segment> hz = text_segments(
+                        style(font, HORIZ_DIR, 8, along_h[a], across_h[b]), x, y, text);
+                    std::vector<Segment> vt = text_segments(
+                        style(font, VERT_DIR, 8, across_v[b], along_v[a]), x, y, text);
                     ASSERT_EQ(hz.size(), vt.size());
                     for (std::size_t k = 0; k < hz.size(); ++k) {
-                        Segment turned{x + (hz[k].y1 - y), y - (hz[k].x1 - x), x + (hz[k].y2 - y), y - (hz[k].x2 - x)};
+                        Segment turned{x + (hz[k].y1 - y), y - (hz[k].x1 - x), x + (hz[k].y2 - y),
+                                       y - (hz[k].x2 - x)};
                         ASSERT_EQ(vt[k], turned) << "segment " << k << " a " << a << " b " << b;
                     }
                 }
@@ -287,6 +296,7 @@ TEST(FontLayout, SameInputSameStrokes) {
     std::vector<Segment> moved = text_segments(s, 125, 60, text);
     ASSERT_EQ(first.size(), moved.size());
     for (std::size_t k = 0; k < first.size(); ++k) {
-        EXPECT_EQ(moved[k], (Segment{first[k].x1 + 100, first[k].y1 - 40, first[k].x2 + 100, first[k].y2 - 40}));
+        EXPECT_EQ(moved[k], (Segment{first[k].x1 + 100, first[k].y1 - 40, first[k].x2 + 100,
+                                     first[k].y2 - 40}));
     }
 }

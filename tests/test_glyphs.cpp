@@ -83,8 +83,14 @@ TEST_F(GlyphTest, KeyCapFramesWithWhitenedCorners) {
     EXPECT_EQ(getpixel(100 + 18, 160), 8);
     EXPECT_EQ(getpixel(100, 160 - 18), 8);
     EXPECT_EQ(getpixel(100, 160 + 21), 8);
-    for (auto [x, y] : {std::pair{85, 145}, {85, 175}, {115, 145}, {115, 175},
-                        {79, 142}, {79, 181}, {118, 142}, {118, 181}})
+    for (auto [x, y] : {std::pair{85, 145},
+                        {85, 175},
+                        {115, 145},
+                        {115, 175},
+                        {79, 142},
+                        {79, 181},
+                        {118, 142},
+                        {118, 181}})
         EXPECT_EQ(getpixel(x, y), 15) << x << "," << y;
     for (int x = 86; x <= 114; ++x)
         for (int y = 146; y <= 174; ++y) ASSERT_EQ(getpixel(x, y), 15) << "no arrow inside";

@@ -11,8 +11,9 @@
 
 namespace {
 const std::string HELP_TITLE = "text 320 30 Help on-line";
-const std::string HIDDEN_MARK = "text 325 330 Le onde acustiche che hanno contribuito alla "
-                                "realizzazione di questo progetto";
+const std::string HIDDEN_MARK =
+    "text 325 330 Le onde acustiche che hanno contribuito alla "
+    "realizzazione di questo progetto";
 
 std::string text_event(int x, int y, const char* cp437) {
     return "text " + std::to_string(x) + " " + std::to_string(y) + " " + cp437_to_utf8(cp437);
@@ -61,20 +62,18 @@ void expect_ignored_on_page(const Tokens& to_page, const Tokens& ignored) {
     expect_ignored(Tokens{"space", "h"} + to_page, ignored);
 }
 
-const Tokens IGNORED_ON_BOTH = {"left", "right", "g", "G", "m", "K", "h", "a", "enter", "esc",
-                                "up", "end", "space", "f1", "byte:151"};
+const Tokens IGNORED_ON_BOTH = {"left",  "right", "g",  "G",   "m",     "K",  "h",       "a",
+                                "enter", "esc",   "up", "end", "space", "f1", "byte:151"};
 
 TEST(HelpPage, IgnoresArrowsAndTheLettersWhoseCodeIsHome) {
     expect_ignored_on_page({}, IGNORED_ON_BOTH);
 }
 
-TEST(HiddenPage, IgnoresTheSameKeys) {
-    expect_ignored_on_page({"home"}, IGNORED_ON_BOTH);
-}
+TEST(HiddenPage, IgnoresTheSameKeys) { expect_ignored_on_page({"home"}, IGNORED_ON_BOTH); }
 
 TEST(HiddenPage, HomeOpensItAndHomeOnItRedrawsTheHelpPage) {
-    ReplayResult r = replay({"space", "h", "shot:help", "home", "shot:hidden", "home",
-                             "shot:help-again"});
+    ReplayResult r =
+        replay({"space", "h", "shot:help", "home", "shot:hidden", "home", "shot:help-again"});
     ASSERT_EQ(r.shots.size(), 3u);
     EXPECT_EQ(events(r, HELP_TITLE).size(), 2u);
     EXPECT_EQ(events(r, HIDDEN_MARK).size(), 1u);
@@ -103,8 +102,9 @@ TEST(HiddenPage, DrawsItsTextsInOrderFromTheHelpPagesCentredJustification) {
     for (const Quotation& q : HIDDEN_QUOTATIONS)
         expected.push_back(text_event(320, q.y + 20, q.source));
     expected.push_back(HIDDEN_MARK);
-    expected.push_back("text 325 345 sono state riprodotte elaborando l'informazione contenuta "
-                       "nei seguenti audio CD:");
+    expected.push_back(
+        "text 325 345 sono state riprodotte elaborando l'informazione contenuta "
+        "nei seguenti audio CD:");
     for (const CreditRow& row : CD_CREDITS) expected.push_back(text_event(19, row.y, row.left));
     for (const CreditRow& row : CD_CREDITS) expected.push_back(text_event(621, row.y, row.right));
     for (const CreditRow& row : CD_CREDITS)

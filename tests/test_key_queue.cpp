@@ -104,9 +104,11 @@ void cycle_through_the_ring() {
     // Keeps the queue between 10 and 15 keys for many laps of its storage,
     // so the front runs past the end of the array again and again.
     int next = 0;
-    for (int i = 0; i < 10; ++i) pushed.push_back(push_key(static_cast<KeyEntry>(1 + next++ % 200)));
+    for (int i = 0; i < 10; ++i)
+        pushed.push_back(push_key(static_cast<KeyEntry>(1 + next++ % 200)));
     for (int lap = 0; lap < 1000; ++lap) {
-        for (int i = 0; i < 6; ++i) pushed.push_back(push_key(static_cast<KeyEntry>(1 + next++ % 200)));
+        for (int i = 0; i < 6; ++i)
+            pushed.push_back(push_key(static_cast<KeyEntry>(1 + next++ % 200)));
         for (int i = 0; i < 5; ++i) bytes_read.push_back(read_key());
         const KeyQueue& q = key_queue();
         if (q.count > KeyQueue::CAPACITY || q.head < 0 || q.head > KeyQueue::CAPACITY) {

@@ -50,7 +50,8 @@ std::vector<std::string> match_script(const MatchCase& m) {
     std::vector<std::string> keys{"space", m.level_key, "space"};
     int first_user_token = cpu_begins(m) ? 1 : 0;
     std::string moves = m.moves;
-    for (std::size_t i = first_user_token; i < moves.size(); i += 2) add_column_keys(keys, moves[i] - '0');
+    for (std::size_t i = first_user_token; i < moves.size(); i += 2)
+        add_column_keys(keys, moves[i] - '0');
     return keys;
 }
 
@@ -87,36 +88,42 @@ TEST(Match, WholeMatchesEndWithTheirBoardOutcomeAndTokenCount) {
         EXPECT_EQ(board_on_screen(r.final_screen), board_after(m));
         EXPECT_EQ(events(r, "sound 700").size(), std::string(m.moves).size());
         EXPECT_EQ(events(r, "text 320 35 "),
-                  (std::vector<std::string>{
-                      cpu_begins(m) ? "text 320 35 La CPU gioca per prima" : "text 320 35 L'utente gioca per primo",
-                      std::string("text 320 35 ") + m.outcome}));
+                  (std::vector<std::string>{cpu_begins(m) ? "text 320 35 La CPU gioca per prima"
+                                                          : "text 320 35 L'utente gioca per primo",
+                                            std::string("text 320 35 ") + m.outcome}));
         // Every key of the script was used: the match waits at its closing prompt.
         EXPECT_EQ(events(r, "text 320 430 Premi un tasto per tornare al titolo").size(), 1u);
         EXPECT_EQ(r.log.back().substr(r.log.back().find(' ') + 1), "idle");
         // The names and their tokens are gone, the hovering strip is empty.
         EXPECT_EQ(pixel_at(r.final_screen, 60, 435), 15);
         EXPECT_EQ(pixel_at(r.final_screen, 580, 435), 15);
-        for (int column = 1; column <= 7; ++column) EXPECT_EQ(pixel_at(r.final_screen, 52 * column + 112, 53), 15);
+        for (int column = 1; column <= 7; ++column)
+            EXPECT_EQ(pixel_at(r.final_screen, 52 * column + 112, 53), 15);
     }
 }
 
 TEST(Match, DrawsTheBoardTheLabelsAndTheLevel) {
-    const std::pair<const char*, const char*> levels[] = {{"1", "facile"}, {"2", "normale"}, {"3", "difficile"}};
+    const std::pair<const char*, const char*> levels[] = {
+        {"1", "facile"}, {"2", "normale"}, {"3", "difficile"}};
     for (auto [key, word] : levels) {
         ReplayOptions options;
         options.random = {0.3};
         ReplayResult r = replay({"space", key, "space"}, options);
-        std::vector<std::string> expected{
-            "text 50 394 Lumbo 4",  "text 560 394 Lumbo 4",
-            "text 320 35 L'utente gioca per primo",
-            "text 320 430 Premi un tasto per iniziare la partita",
-            "text 65 35 Partita",   "text 575 35 Partita",
-            std::string("text 65 55 ") + word, std::string("text 575 55 ") + word,
-            "text 100 433 ???",     "text 540 433 CPU"};
+        std::vector<std::string> expected{"text 50 394 Lumbo 4",
+                                          "text 560 394 Lumbo 4",
+                                          "text 320 35 L'utente gioca per primo",
+                                          "text 320 430 Premi un tasto per iniziare la partita",
+                                          "text 65 35 Partita",
+                                          "text 575 35 Partita",
+                                          std::string("text 65 55 ") + word,
+                                          std::string("text 575 55 ") + word,
+                                          "text 100 433 ???",
+                                          "text 540 433 CPU"};
         std::vector<std::string> texts = events(r, "text");
         auto first = std::find(texts.begin(), texts.end(), expected.front());
         ASSERT_GE(texts.end() - first, static_cast<long>(expected.size())) << word;
-        EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(expected.size())), expected);
+        EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(expected.size())),
+                  expected);
         EXPECT_EQ(events(r, "sound 440").size(), 1u);
 
         const Pixels& p = r.final_screen;  // waiting for the user's first move
@@ -137,7 +144,7 @@ TEST(Match, TheDrawOfLotsAndTheOpeningFollowTheRandomNumbers) {
         int opening;  // 0: the user begins
     };
     const Case cases[] = {
-        {{0.0}, 0}, {{0.4999}, 0}, {{0.5, 0.0}, 1}, {{0.5, 0.09}, 2}, {{0.7, 0.15}, 3},
+        {{0.0}, 0},       {{0.4999}, 0},    {{0.5, 0.0}, 1},  {{0.5, 0.09}, 2},   {{0.7, 0.15}, 3},
         {{0.99, 0.5}, 4}, {{0.8, 0.85}, 5}, {{0.8, 0.92}, 6}, {{0.8, 0.9999}, 7},
     };
     for (const Case& c : cases) {
@@ -145,19 +152,22 @@ TEST(Match, TheDrawOfLotsAndTheOpeningFollowTheRandomNumbers) {
         options.random = c.random;
         ReplayResult r = replay({"space", "1", "space"}, options);
         SCOPED_TRACE(c.random[0]);
-        EXPECT_EQ(events(r, "text 320 35").at(0), c.opening ? "text 320 35 La CPU gioca per prima"
-                                                            : "text 320 35 L'utente gioca per primo");
+        EXPECT_EQ(events(r, "text 320 35").at(0), c.opening
+                                                      ? "text 320 35 La CPU gioca per prima"
+                                                      : "text 320 35 L'utente gioca per primo");
         // The opening falls right after the prompt; then the user is asked.
         EXPECT_EQ(events(r, "sound 700").size(), c.opening ? 1u : 0u);
         for (int column = 1; column <= 7; ++column)
-            EXPECT_EQ(pixel_at(r.final_screen, 52 * column + 112, 367), column == c.opening ? 14 : 15) << column;
+            EXPECT_EQ(pixel_at(r.final_screen, 52 * column + 112, 367),
+                      column == c.opening ? 14 : 15)
+                << column;
     }
 }
 
 TEST(Match, OpeningColumnRoundsHalvesAwayFromZeroAndStaysOnTheBoard) {
     const std::pair<double, int> cases[] = {
-        {-0.5, 1}, {-0.45, 2}, {-0.397, 2}, {-0.396, 3}, {-0.276, 3}, {-0.275, 4}, {0.0, 4},
-        {0.275, 4}, {0.276, 5}, {0.396, 5}, {0.397, 6}, {0.45, 6}, {0.4999999, 7},
+        {-0.5, 1},  {-0.45, 2}, {-0.397, 2}, {-0.396, 3}, {-0.276, 3}, {-0.275, 4},    {0.0, 4},
+        {0.275, 4}, {0.276, 5}, {0.396, 5},  {0.397, 6},  {0.45, 6},   {0.4999999, 7},
     };
     for (auto [x, column] : cases) EXPECT_EQ(opening_column(x), column) << x;
 }
@@ -167,12 +177,14 @@ TEST(Match, APromptReadsOneByteAndAScanCodeReachesTheColumnChoice) {
     options.random = {0.3};
     // Left's 75 is no column key; the space after it drops into column 4 without a click.
     ReplayResult left = replay({"space", "1", "left", "space"}, options);
-    EXPECT_EQ(events(left, "key"), (std::vector<std::string>{"key 32", "key 49", "key 0", "key 75", "key 32"}));
+    EXPECT_EQ(events(left, "key"),
+              (std::vector<std::string>{"key 32", "key 49", "key 0", "key 75", "key 32"}));
     EXPECT_TRUE(events(left, "sound 300").empty());
     EXPECT_EQ(pixel_at(left.final_screen, 320, 367), 12);
     // A scan code of 32 drops the first token at once.
     ReplayResult ext = replay({"space", "1", "ext:32"}, options);
-    EXPECT_EQ(events(ext, "key"), (std::vector<std::string>{"key 32", "key 49", "key 0", "key 32"}));
+    EXPECT_EQ(events(ext, "key"),
+              (std::vector<std::string>{"key 32", "key 49", "key 0", "key 32"}));
     EXPECT_EQ(time_of(ext, "sound 700"), time_of(ext, "key 0"));
     EXPECT_EQ(pixel_at(ext.final_screen, 320, 367), 12);
 }
@@ -187,11 +199,13 @@ TEST(Match, TheScanCodeLeftByTheClosingPromptReachesTheMenu) {
         ReplayResult r = replay(tokens, options);
         // What follows the closing prompt's text.
         std::size_t closing = 0;
-        while (closing < r.log.size() && r.log[closing].find(" text 320 430 Premi un tasto per tornare") == std::string::npos)
+        while (closing < r.log.size() &&
+               r.log[closing].find(" text 320 430 Premi un tasto per tornare") == std::string::npos)
             ++closing;
         std::vector<std::string> after;  // keys and sounds, the menu's texts left out
         for (std::size_t i = closing + 1; i < r.log.size(); ++i)
-            if (r.log[i].find(" key ") != std::string::npos || r.log[i].find(" sound ") != std::string::npos)
+            if (r.log[i].find(" key ") != std::string::npos ||
+                r.log[i].find(" sound ") != std::string::npos)
                 after.push_back(r.log[i]);
         ASSERT_GE(after.size(), 4u) << key;
         const std::string at = after[0].substr(0, after[0].find(' '));
@@ -210,13 +224,13 @@ TEST(Match, ShowsTheNameLastEnteredBesideTheRedToken) {
     options.random = {0.3, 0.3};
     ReplayResult r = replay({"space", "1", "space", "wait:10", "ctrl-break"}, options);
     EXPECT_EQ(events(r, "text 100 433"), std::vector<std::string>{"text 100 433 ???"});
-    ReplayResult named = replay({"space", "u", "y", "L", "u", "c", "ì", "a", "enter", "n", "2", "space",
-                                 "wait:10", "ctrl-break"},
+    ReplayResult named = replay({"space", "u", "y", "L", "u", "c", "ì", "a", "enter", "n", "2",
+                                 "space", "wait:10", "ctrl-break"},
                                 options);
     EXPECT_EQ(events(named, "text 100 433"), std::vector<std::string>{"text 100 433 Lucìa"});
     EXPECT_EQ(events(named, "text 575 55"), std::vector<std::string>{"text 575 55 normale"});
-    ReplayResult empty = replay({"space", "u", "y", "enter", "n", "3", "space", "wait:10", "ctrl-break"},
-                                options);
+    ReplayResult empty =
+        replay({"space", "u", "y", "enter", "n", "3", "space", "wait:10", "ctrl-break"}, options);
     EXPECT_EQ(events(empty, "text 100 433"), std::vector<std::string>{"text 100 433 "});
 }
 
@@ -230,7 +244,8 @@ TEST(Match, BlinkPromptNoticesAKeyOnlyAfterAWholeRound) {
     ASSERT_GT(shown, waits_from);
 
     // A key arriving this long after the prompt first shows is read this long after.
-    const std::pair<int, int> cases[] = {{1, 900}, {699, 900}, {700, 900}, {900, 900}, {901, 1800}, {2500, 2700}};
+    const std::pair<int, int> cases[] = {{1, 900},   {699, 900},  {700, 900},
+                                         {900, 900}, {901, 1800}, {2500, 2700}};
     for (auto [arrives, read] : cases) {
         int wait = static_cast<int>(shown - waits_from) + arrives;
         ReplayResult r = replay({"space", "1", "wait:" + std::to_string(wait), "x"}, options);
@@ -257,7 +272,8 @@ TEST(Match, BlinkPromptShowsItsTextFor700msAndEndsBlank) {
     ReplayOptions options;
     options.random = {0.3};
     ReplayResult idle = replay({"space", "1"}, options);
-    const int from_key = static_cast<int>(time_of(idle, "text 320 430 Premi") - time_of(idle, "key 49"));
+    const int from_key =
+        static_cast<int>(time_of(idle, "text 320 430 Premi") - time_of(idle, "key 49"));
     ReplayResult r = replay({"space", "1", "wait:" + std::to_string(from_key + 699), "shot:text",
                              "wait:2", "shot:blank", "wait:250", "shot:again", "x"},
                             options);

@@ -60,8 +60,27 @@ TEST(NameEditor, YThenANameAndEnterReplacesItAndAsksAgain) {
 }
 
 TEST(NameEditor, TheFifteenthCharacterEndsTheEntryWithoutEnter) {
-    ReplayResult r = replay({"space", "u", "y", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
-                             "k", "l", "m", "N", "O", "shot:asked-again", "P", "n"});
+    ReplayResult r = replay({"space",
+                             "u",
+                             "y",
+                             "a",
+                             "b",
+                             "c",
+                             "d",
+                             "e",
+                             "f",
+                             "g",
+                             "h",
+                             "i",
+                             "j",
+                             "k",
+                             "l",
+                             "m",
+                             "N",
+                             "O",
+                             "shot:asked-again",
+                             "P",
+                             "n"});
     EXPECT_EQ(name_now(), "abcdefghijklmNO");
     EXPECT_EQ(typed_lines(r).size(), 15u);
     EXPECT_EQ(events(r, QUESTION).size(), 2u);
@@ -91,21 +110,21 @@ TEST(NameEditor, NoCursorAfterYAndTheOldQuestionIsCleared) {
 }
 
 TEST(NameEditor, KeysOutsideTheNameCharactersDoNothing) {
-    ReplayResult r = replay({"space", "u", "y", "A", "backspace", "esc", "tab", "left", "right",
-                             "up", "home", "delete", "f1", "`", "{", "}", "~", "byte:1",
-                             "byte:127", "byte:255", "b", "enter", "n"});
+    ReplayResult r =
+        replay({"space", "u",      "y",        "A",        "backspace", "esc",   "tab", "left",
+                "right", "up",     "home",     "delete",   "f1",        "`",     "{",   "}",
+                "~",     "byte:1", "byte:127", "byte:255", "b",         "enter", "n"});
     EXPECT_EQ(name_now(), "Ab");
     // Scan codes are discarded: Right's 77 would have been an M, Up's 72 an H.
-    EXPECT_EQ(typed_lines(r),
-              (std::vector<std::string>{TYPED_LINE + "A", TYPED_LINE + "Ab"}));
+    EXPECT_EQ(typed_lines(r), (std::vector<std::string>{TYPED_LINE + "A", TYPED_LINE + "Ab"}));
     EXPECT_EQ(events(r, "sound 440").size(), 3u);
 }
 
 TEST(NameEditor, AcceptsExactlyItsCharacterSet) {
     auto expected_accepted = [](int b) {
-        return (b >= 32 && b <= 95) || (b >= 97 && b <= 122) || b == 124 || b == 21 ||
-               b == 130 || b == 133 || b == 135 || b == 138 || b == 141 || b == 149 || b == 151 ||
-               b == 156 || b == 248;
+        return (b >= 32 && b <= 95) || (b >= 97 && b <= 122) || b == 124 || b == 21 || b == 130 ||
+               b == 133 || b == 135 || b == 138 || b == 141 || b == 149 || b == 151 || b == 156 ||
+               b == 248;
     };
     for (int b = 1; b <= 255; ++b) {
         if (b == 13) continue;  // Enter: the empty name above
@@ -125,8 +144,8 @@ TEST(NameEditor, AccentedLettersAndSignsKeepTheirBytesAndCase) {
 TEST(NameEditor, YesAndNoInEitherCaseBeepAndOtherKeysAreIgnoredQuietly) {
     for (const Tokens& answers : {Tokens{"y", "enter", "n"}, Tokens{"Y", "enter", "N"}}) {
         // ext:78 and ext:89 carry the codes of N and Y as scan codes.
-        ReplayResult r = replay(Tokens{"space", "u", "a", "ext:78", "ext:89", "enter", "esc"} +
-                                answers);
+        ReplayResult r =
+            replay(Tokens{"space", "u", "a", "ext:78", "ext:89", "enter", "esc"} + answers);
         SCOPED_TRACE(answers[0]);
         EXPECT_EQ(events(r, "sound 440").size(), 3u);
         EXPECT_EQ(events(r, "sound off").size(), 3u);
@@ -140,17 +159,16 @@ TEST(NameEditor, YesAndNoInEitherCaseBeepAndOtherKeysAreIgnoredQuietly) {
 TEST(NameEditor, TheNewNameIsTheOneShownOnTheNextVisit) {
     // The match screen shows the same user_name; here it is read back directly.
     ReplayResult r = replay(Tokens{"space", "u", "y", "L", "u", "c", "ì", "a", "enter", "n"} +
-                            Tokens{"r", "x"} +
-                            Tokens{"u", "n"});
+                            Tokens{"r", "x"} + Tokens{"u", "n"});
     EXPECT_EQ(name_now(), "Lucìa");
-    EXPECT_EQ(events(r, NAME_LINE),
-              (std::vector<std::string>{NAME_LINE + "???", NAME_LINE + "Lucìa",
-                                        NAME_LINE + "Lucìa"}));
+    EXPECT_EQ(
+        events(r, NAME_LINE),
+        (std::vector<std::string>{NAME_LINE + "???", NAME_LINE + "Lucìa", NAME_LINE + "Lucìa"}));
 }
 
 TEST(NameEditor, AnsweringYAgainReplacesAMistypedName) {
-    ReplayResult r = replay({"space", "u", "y", "P", "i", "p", "enter", "y", "P", "i", "a",
-                             "enter", "n"});
+    ReplayResult r =
+        replay({"space", "u", "y", "P", "i", "p", "enter", "y", "P", "i", "a", "enter", "n"});
     EXPECT_EQ(name_now(), "Pia");
     EXPECT_EQ(events(r, ENTRY_PROMPT).size(), 2u);
     EXPECT_EQ(typed_lines(r).front(), TYPED_LINE + "P");

@@ -44,7 +44,8 @@ TEST_F(RasterTest, CircleReachesExactlyItsRadiusOnTheAxes) {
 }
 
 TEST_F(RasterTest, BarTakesCornersInAnyOrderInclusive) {
-    const int corners[][4] = {{10, 20, 30, 40}, {30, 40, 10, 20}, {10, 40, 30, 20}, {30, 20, 10, 40}};
+    const int corners[][4] = {
+        {10, 20, 30, 40}, {30, 40, 10, 20}, {10, 40, 30, 20}, {30, 20, 10, 40}};
     for (const auto& c : corners) {
         cleardevice();
         setfillstyle(SOLID_FILL, 9);

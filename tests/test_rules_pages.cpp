@@ -47,28 +47,27 @@ TEST(RulesPages, PageTwoDrawsItsFooterThenLeftPartsThenRightParts) {
     std::vector<std::string> page_2 = texts_after(r, PAGE_1_FOOTER);
     ASSERT_FALSE(page_2.empty());
     page_2.erase(page_2.begin());  // the last text of page 1
-    EXPECT_EQ(page_2,
-              (std::vector<std::string>{
-                  RULES_TITLE,
-                  PAGE_2_FOOTER,
-                  "text 50 450 X   Torna al titolo.",
-                  "text 25 80 Il  giocatore  sceglie  in  quale colonna",
-                  "text 25 100 gettone: la riga  occupata  è  la prima",
-                  "text 25 120 partire  dal  basso, come  se, cioè,",
-                  "text 25 140 fondo fosse chiuso",
-                  "text 25 160 Se nessuno riesce a vincere  e",
-                  "text 25 180 riempita, la partita si conclude con un pareggio.",
-                  "text 615 80 inserire il proprio",
-                  "text 615 100 contenente un vuoto a",
-                  "text 615 120 i gettoni cadessero e il",
-                  "text 615 140 (e così del resto accade nel gioco reale).",
-                  "text 615 160 la scacchiera è completamente",
-              }));
+    EXPECT_EQ(page_2, (std::vector<std::string>{
+                          RULES_TITLE,
+                          PAGE_2_FOOTER,
+                          "text 50 450 X   Torna al titolo.",
+                          "text 25 80 Il  giocatore  sceglie  in  quale colonna",
+                          "text 25 100 gettone: la riga  occupata  è  la prima",
+                          "text 25 120 partire  dal  basso, come  se, cioè,",
+                          "text 25 140 fondo fosse chiuso",
+                          "text 25 160 Se nessuno riesce a vincere  e",
+                          "text 25 180 riempita, la partita si conclude con un pareggio.",
+                          "text 615 80 inserire il proprio",
+                          "text 615 100 contenente un vuoto a",
+                          "text 615 120 i gettoni cadessero e il",
+                          "text 615 140 (e così del resto accade nel gioco reale).",
+                          "text 615 160 la scacchiera è completamente",
+                      }));
 }
 
 TEST(RulesPages, TurningBackAndForthRedrawsEachPageCompletely) {
-    ReplayResult r = replay({"space", "r", "shot:one", "right", "shot:two", "left", "shot:one-again",
-                             "right", "shot:two-again", "x"});
+    ReplayResult r = replay({"space", "r", "shot:one", "right", "shot:two", "left",
+                             "shot:one-again", "right", "shot:two-again", "x"});
     ASSERT_EQ(r.shots.size(), 4u);
     EXPECT_EQ(r.shots[0].pixels, r.shots[2].pixels);
     EXPECT_EQ(r.shots[1].pixels, r.shots[3].pixels);
@@ -90,7 +89,8 @@ TEST(RulesPages, XEitherCaseOrShiftF5LeavesEitherPageForTheMenu) {
             EXPECT_EQ(events(r, "sound off").size(), 2 + to_page.size());
             std::vector<std::string> texts = events(r, "text");
             EXPECT_EQ(events(r, MENU_TITLE).size(), 2u);
-            EXPECT_EQ(texts[texts.size() - MENU_TEXTS], MENU_TITLE) << "the menu is the last screen";
+            EXPECT_EQ(texts[texts.size() - MENU_TEXTS], MENU_TITLE)
+                << "the menu is the last screen";
         }
     }
 }
@@ -101,13 +101,13 @@ void expect_ignored_on_page(const Tokens& to_page, const Tokens& ignored) {
 }
 
 TEST(RulesPages, PageOneIgnoresLeftAndLettersWhoseCodesAreScanCodes) {
-    expect_ignored_on_page({}, {"left", "m", "M", "k", "K", "g", "G", "a", "z", "enter", "esc", "home",
-                        "up", "down", "f1", "byte:200"});
+    expect_ignored_on_page({}, {"left", "m", "M", "k", "K", "g", "G", "a", "z", "enter", "esc",
+                                "home", "up", "down", "f1", "byte:200"});
 }
 
 TEST(RulesPages, PageTwoIgnoresRightAndLettersWhoseCodesAreScanCodes) {
-    expect_ignored_on_page({"right"}, {"right", "m", "M", "k", "K", "g", "G", "b", "Y", "space", "tab",
-                               "home", "end", "f6", "byte:138"});
+    expect_ignored_on_page({"right"}, {"right", "m", "M", "k", "K", "g", "G", "b", "Y", "space",
+                                       "tab", "home", "end", "f6", "byte:138"});
 }
 
 TEST(RulesPages, AKeyIgnoredFirstDoesNotStopTheNextOneFromTurning) {
@@ -140,7 +140,7 @@ TEST(RulesPages, PageOneShowsTheFourWinningLinesDiscByDisc) {
             SCOPED_TRACE(std::string(f.name) + " disc " + std::to_string(i));
             EXPECT_EQ(pixel_at(one, x, y), f.colour);
             EXPECT_EQ(pixel_at(one, x + 12, y), f.colour);
-            EXPECT_EQ(pixel_at(one, x + 13, y), 1);   // the rim
+            EXPECT_EQ(pixel_at(one, x + 13, y), 1);  // the rim
             EXPECT_EQ(pixel_at(one, x, y - 13), 1);
             EXPECT_EQ(pixel_at(one, x - 14, y - 14), 9);  // the square's corner
             EXPECT_EQ(pixel_at(one, x + 14, y + 14), 9);

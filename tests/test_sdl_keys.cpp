@@ -53,7 +53,8 @@ TEST(SdlKeys, KeysBecomeTheBytesAndScanCodesOfAPcKeyboard) {
         {"space: text", key(SDL_SCANCODE_SPACE), KeyAction::NONE, 0},
         {"F11", key(SDL_SCANCODE_F11), KeyAction::TOGGLE_FULLSCREEN, 0},
         {"Alt+Enter", key(SDL_SCANCODE_RETURN, KMOD_LALT), KeyAction::TOGGLE_FULLSCREEN, 0},
-        {"Alt+keypad Enter", key(SDL_SCANCODE_KP_ENTER, KMOD_RALT), KeyAction::TOGGLE_FULLSCREEN, 0},
+        {"Alt+keypad Enter", key(SDL_SCANCODE_KP_ENTER, KMOD_RALT), KeyAction::TOGGLE_FULLSCREEN,
+         0},
     };
     for (const Case& c : cases) {
         KeyAction a = translate_key(c.key);

@@ -16,8 +16,7 @@ struct Position {
 };
 
 // 'c' the CPU's tokens, 'u' the user's, '.' empty; tokens rest on tokens.
-Position from_picture(const Picture& picture)
-{
+Position from_picture(const Picture& picture) {
     Position p;
     init_board(p.board, p.heights);
     for (Column column = FIRST_COLUMN; column <= LAST_COLUMN; ++column) {
@@ -50,20 +49,39 @@ struct ScoreCase {
 const ScoreCase SCORE_CASES[] = {
     {"depth 1", {".ucccuc", ".cuuccu", ".uucuuc", ".uuuccu", ".uccuuc", ".cccucu"}, 1, 3, 1000},
     {"depth 2", {".uccuuc", ".cucccu", ".uccuuu", ".cuuccu", ".uuucuc", ".ccuccu"}, 1, 3, -900},
-    {"depth 3, the deepest", {".uccuuc", ".cuuccu", ".uccuuc", ".cccucu", ".uccuuc", ".uuuccu"}, 1, 3, 810},
+    {"depth 3, the deepest",
+     {".uccuuc", ".cuuccu", ".uccuuc", ".cccucu", ".uccuuc", ".uuuccu"},
+     1,
+     3,
+     810},
     {"depth 4", {".uccucc", ".cuuccu", ".uuucuc", ".cuuccu", ".uccuuc", ".cuuccu"}, 1, 5, -729},
-    {"depth 5, the deepest", {".uccuuc", ".cccuuu", ".uccuuc", ".cuuccu", ".uccuuc", ".cuuccu"}, 1, 5, 656},
-    {"depth 5 beyond level 3", {".uccuuc", ".cccuuu", ".uccuuc", ".cuuccu", ".uccuuc", ".cuuccu"}, 1, 3, 0},
+    {"depth 5, the deepest",
+     {".uccuuc", ".cccuuu", ".uccuuc", ".cuuccu", ".uccuuc", ".cuuccu"},
+     1,
+     5,
+     656},
+    {"depth 5 beyond level 3",
+     {".uccuuc", ".cccuuu", ".uccuuc", ".cuuccu", ".uccuuc", ".cuuccu"},
+     1,
+     3,
+     0},
     {"depth 6", {".uuucuc", ".cuuccu", ".uccuuc", ".cuuccu", ".ucccuc", ".cuuccu"}, 1, 7, -590},
     // The CPU's first token fills column 7, the six others column 1.
-    {"depth 7, the deepest", {".cccuu.", ".cuuccu", ".uccucc", ".cuuccu", ".uucuuc", ".cuucuu"}, 7, 7, 531},
-    {"no four: the board fills up", {".uccuuc", ".cuuccu", ".uccuuc", ".cuuccu", ".uccuuc", ".cuuccu"}, 1, 7, 0},
+    {"depth 7, the deepest",
+     {".cccuu.", ".cuuccu", ".uccucc", ".cuuccu", ".uucuuc", ".cuucuu"},
+     7,
+     7,
+     531},
+    {"no four: the board fills up",
+     {".uccuuc", ".cuuccu", ".uccuuc", ".cuuccu", ".uccuuc", ".cuuccu"},
+     1,
+     7,
+     0},
 };
 
 }  // namespace
 
-TEST(EvaluateMove, ScoreOfAFourAtEachDepth)
-{
+TEST(EvaluateMove, ScoreOfAFourAtEachDepth) {
     for (const ScoreCase& c : SCORE_CASES) {
         const Position p = from_picture(c.picture);
         EXPECT_EQ(evaluate_move(c.candidate, p.board, p.heights, 1, c.level), c.score) << c.name;
@@ -83,22 +101,71 @@ struct ChoiceCase {
 
 const ChoiceCase CHOICE_CASES[] = {
     {"all zero: the centre", EMPTY, 3, 4, 0, 0},
-    {"all zero, column 4 full", {"...u...", "...c...", "...u...", "...c...", "...u...", "...c..."}, 3, 3, 0, 0},
-    {"all zero, columns 4 and 3 full", {"..cu...", "..uc...", "..cu...", "..uc...", "..cu...", "..uc..."}, 3, 5, 0, 0},
-    {"immediate win", {".......", ".......", ".......", ".....c.", ".....c.", "u.u..cu"}, 5, 6, 1000, std::nullopt},
-    {"two wins: the earlier in the order", {".......", ".......", ".......", ".c...c.", "uc...cu", "uc...cu"}, 5, 2, 1000, std::nullopt},
-    {"block the user's threat", {".......", ".......", ".......", "......u", "......u", "c..c..u"}, 5, 7, 0, -900},
-    {"win rather than block", {".......", ".......", ".......", "c.....u", "c.....u", "c.....u"}, 5, 1, 1000, std::nullopt},
-    {"block though the user wins later", {".......", ".......", ".......", "......u", "c.cc..u", "c.uu..u"}, 5, 7, -729, -900},
-    {"every column loses", {".......", ".......", ".......", "u.....u", "uc...cu", "uc.c.cu"}, 5, 4, -900, -900},
-    {"every column loses, column 4 full", {"...u...", "...c...", "...u...", "u..c..u", "uc.uccu", "ucucccu"}, 5, 3, -900, -900},
-    {"only column 7 has room", {"uccuuc.", "cuuccuu", "uccuucc", "cuuccuu", "uccuucc", "cuuccuu"}, 7, 7, 0, std::nullopt},
+    {"all zero, column 4 full",
+     {"...u...", "...c...", "...u...", "...c...", "...u...", "...c..."},
+     3,
+     3,
+     0,
+     0},
+    {"all zero, columns 4 and 3 full",
+     {"..cu...", "..uc...", "..cu...", "..uc...", "..cu...", "..uc..."},
+     3,
+     5,
+     0,
+     0},
+    {"immediate win",
+     {".......", ".......", ".......", ".....c.", ".....c.", "u.u..cu"},
+     5,
+     6,
+     1000,
+     std::nullopt},
+    {"two wins: the earlier in the order",
+     {".......", ".......", ".......", ".c...c.", "uc...cu", "uc...cu"},
+     5,
+     2,
+     1000,
+     std::nullopt},
+    {"block the user's threat",
+     {".......", ".......", ".......", "......u", "......u", "c..c..u"},
+     5,
+     7,
+     0,
+     -900},
+    {"win rather than block",
+     {".......", ".......", ".......", "c.....u", "c.....u", "c.....u"},
+     5,
+     1,
+     1000,
+     std::nullopt},
+    {"block though the user wins later",
+     {".......", ".......", ".......", "......u", "c.cc..u", "c.uu..u"},
+     5,
+     7,
+     -729,
+     -900},
+    {"every column loses",
+     {".......", ".......", ".......", "u.....u", "uc...cu", "uc.c.cu"},
+     5,
+     4,
+     -900,
+     -900},
+    {"every column loses, column 4 full",
+     {"...u...", "...c...", "...u...", "u..c..u", "uc.uccu", "ucucccu"},
+     5,
+     3,
+     -900,
+     -900},
+    {"only column 7 has room",
+     {"uccuuc.", "cuuccuu", "uccuucc", "cuuccuu", "uccuucc", "cuuccuu"},
+     7,
+     7,
+     0,
+     std::nullopt},
 };
 
 }  // namespace
 
-TEST(ChooseCpuColumn, EdgeCases)
-{
+TEST(ChooseCpuColumn, EdgeCases) {
     for (const ChoiceCase& c : CHOICE_CASES) {
         const Position p = from_picture(c.picture);
         const Position before = p;
@@ -120,12 +187,12 @@ TEST(ChooseCpuColumn, EdgeCases)
         }
         for (int i = 0; i < BOARD_ROWS * BOARD_COLUMNS; ++i)
             ASSERT_EQ(p.board.cells[i], before.board.cells[i]) << c.name;
-        for (Column col = 1; col <= 7; ++col) ASSERT_EQ(p.heights[col], before.heights[col]) << c.name;
+        for (Column col = 1; col <= 7; ++col)
+            ASSERT_EQ(p.heights[col], before.heights[col]) << c.name;
     }
 }
 
-TEST(ChooseCpuColumn, FullBoardKeepsTheColumn)
-{
+TEST(ChooseCpuColumn, FullBoardKeepsTheColumn) {
     const Position p =
         from_picture({"uccuucc", "cuuccuu", "uccuucc", "cuuccuu", "uccuucc", "cuuccuu"});
     for (Column col = 1; col <= 7; ++col) ASSERT_EQ(p.heights[col], 0);
@@ -138,8 +205,7 @@ TEST(ChooseCpuColumn, FullBoardKeepsTheColumn)
     EXPECT_EQ(tally.nodes, 0u);
 }
 
-TEST(ChooseCpuColumn, NodesOnTheEmptyBoard)
-{
+TEST(ChooseCpuColumn, NodesOnTheEmptyBoard) {
     // 7 + 7² + … + 7^level, less the seven lines at level 7 that fill one
     // column with the first six tokens and leave six places for the seventh.
     const struct {

@@ -9,7 +9,6 @@ std::size_t index_of(const ReplayResult& r, const std::string& event, std::size_
     return std::string::npos;
 }
 
-
 TEST(Title, RunsOutAfterAThousandTicksWithoutConsumingAnything) {
     ReplayResult r = replay({"wait:30000", "E"});
     EXPECT_EQ(time_of(r, MENU_TITLE), 24000);

@@ -29,13 +29,16 @@ struct Cap {
         return InkBox{x - r, y - r, x + r, y + r};
     }
     InkBox outer() const {
-        return large ? InkBox{x - 21, y - 18, x + 18, y + 21} : InkBox{x - 12, y - 11, x + 11, y + 12};
+        return large ? InkBox{x - 21, y - 18, x + 18, y + 21}
+                     : InkBox{x - 12, y - 11, x + 11, y + 12};
     }
 };
 
 // Blank pixels between the ink and the inner square's outline, on the tightest side.
 int room_inside(const InkBox& ink, const InkBox& square) {
-    return std::min({ink.x1 - square.x1, square.x2 - ink.x2, ink.y1 - square.y1, square.y2 - ink.y2}) - 1;
+    return std::min(
+               {ink.x1 - square.x1, square.x2 - ink.x2, ink.y1 - square.y1, square.y2 - ink.y2}) -
+           1;
 }
 
 bool overlaps(const InkBox& a, const InkBox& b) {
@@ -82,7 +85,8 @@ struct Row {
 // Left parts at `xl`, right parts right-aligned at `xr`: on screen, and with
 // a blank gap between the two parts of a row wide enough to read as a word
 // space ("la prima contenente", never "la primacontenente").
-void expect_rows(const char* where, TextSettings style, int xl, int xr, const std::vector<Row>& rows) {
+void expect_rows(const char* where, TextSettings style, int xl, int xr,
+                 const std::vector<Row>& rows) {
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << where << " row " << r.y);
         InkBox left = text_ink(justified(style, LEFT_TEXT), xl, r.y, r.left);
@@ -97,12 +101,16 @@ void expect_rows(const char* where, TextSettings style, int xl, int xr, const st
 }  // namespace
 
 TEST(TextLayout, MenuKeysSitInTheirCaps) {
-    const char* items[] = {"R   Regole del gioco",  "1   Partita facile",
-                           "2   Partita normale",   "3   Partita difficile",
-                           "U   Modifica il nome dell'utente", "H   Help on-line",
+    const char* items[] = {"R   Regole del gioco",
+                           "1   Partita facile",
+                           "2   Partita normale",
+                           "3   Partita difficile",
+                           "U   Modifica il nome dell'utente",
+                           "H   Help on-line",
                            "E   Esci"};
     for (int k = 0; k < 7; ++k) {
-        expect_key_in_cap({items[k], TRIPLEX_4, 90, 155 + 47 * k, items[k], 0, {100, 160 + 47 * k, true}});
+        expect_key_in_cap(
+            {items[k], TRIPLEX_4, 90, 155 + 47 * k, items[k], 0, {100, 160 + 47 * k, true}});
         expect_on_screen(TRIPLEX_4, 90, 155 + 47 * k, items[k]);
     }
 }
@@ -119,15 +127,22 @@ TEST(TextLayout, YesAndNoSitInTheirCaps) {
 }
 
 TEST(TextLayout, PageExitKeysSitInTheirCaps) {
-    expect_key_in_cap({"rules pages", SMALL_6, 50, 450, "X   Torna al titolo.", 0, {53, 453, false}});
-    expect_key_in_cap({"help page", justified(SMALL_6, CENTER_TEXT), 320, 450, "X   Torna al titolo.", 0,
+    expect_key_in_cap(
+        {"rules pages", SMALL_6, 50, 450, "X   Torna al titolo.", 0, {53, 453, false}});
+    expect_key_in_cap({"help page",
+                       justified(SMALL_6, CENTER_TEXT),
+                       320,
+                       450,
+                       "X   Torna al titolo.",
+                       0,
                        {230, 453, false}});
     // The page-turn labels stand clear of the arrow caps before them.
     struct Turn {
         const char* text;
         Cap cap;
     };
-    for (Turn t : {Turn{"Pagina seguente.", {408, 453, false}}, Turn{"Pagina precedente.", {390, 453, false}}}) {
+    for (Turn t : {Turn{"Pagina seguente.", {408, 453, false}},
+                   Turn{"Pagina precedente.", {390, 453, false}}}) {
         InkBox ink = text_ink(justified(SMALL_6, RIGHT_TEXT), 600, 450, t.text);
         EXPECT_GT(ink.x1, t.cap.outer().x2 + 1) << t.text;
     }
@@ -161,17 +176,18 @@ TEST(TextLayout, RowPartsDoNotTouch) {
                  {140, "fondo fosse chiuso", "(e così del resto accade nel gioco reale)."_cp437},
                  {160, "Se nessuno riesce a vincere  e", "la scacchiera è completamente"_cp437},
                  {180, "riempita, la partita si conclude con un pareggio.", nullptr}});
-    expect_rows("help page", SMALL_6, 25, 615,
-                {{80, "   Per giocare a Lumbo 4 si può scegliere tra"_cp437, "partita facile,"},
-                 {100, "normale o difficile.", nullptr},
-                 {120, "Una volta", "estratto a sorte chi giocherà per primo, la partita"_cp437},
-                 {140, "comincia:", "per scegliere la colonna in cui inserire il proprio"},
-                 {163, "gettone si utilizzano i tasti     e", "; quando si è deciso"_cp437},
-                 {186, "si preme la barra spaziatrice.", "Ovviamente non si può inserire"_cp437},
-                 {206, "un gettone in una colonna completamente riempita:", "se si tenta"},
-                 {226, "di farlo il comando non viene accettato.", nullptr},
-                 {246, "Quando la partita è conclusa,"_cp437, "un messaggio annuncia  chi è il"_cp437},
-                 {266, "vincitore.", nullptr}});
+    expect_rows(
+        "help page", SMALL_6, 25, 615,
+        {{80, "   Per giocare a Lumbo 4 si può scegliere tra"_cp437, "partita facile,"},
+         {100, "normale o difficile.", nullptr},
+         {120, "Una volta", "estratto a sorte chi giocherà per primo, la partita"_cp437},
+         {140, "comincia:", "per scegliere la colonna in cui inserire il proprio"},
+         {163, "gettone si utilizzano i tasti     e", "; quando si è deciso"_cp437},
+         {186, "si preme la barra spaziatrice.", "Ovviamente non si può inserire"_cp437},
+         {206, "un gettone in una colonna completamente riempita:", "se si tenta"},
+         {226, "di farlo il comando non viene accettato.", nullptr},
+         {246, "Quando la partita è conclusa,"_cp437, "un messaggio annuncia  chi è il"_cp437},
+         {266, "vincitore.", nullptr}});
     expect_rows("hidden page", SMALL_7, 15, 625,
                 {{70, "Bravo!", "Hai scoperto la pagina segreta, e hai vinto un"},
                  {95, "frigorifero.", "Per ritirarlo rivolgiti al programmatore"},
@@ -205,8 +221,10 @@ TEST(TextLayout, CentredTextsStayOnScreen) {
         {SMALL_FONT, 6, 575, 55, "difficile"},
         {TRIPLEX_FONT, 4, 320, 30, "Regole del gioco"},
         {TRIPLEX_FONT, 4, 320, 30, "Help on-line"},
-        {SMALL_FONT, 5, 325, 330, "Le onde acustiche che hanno contribuito alla realizzazione di questo progetto"},
-        {SMALL_FONT, 5, 325, 345, "sono state riprodotte elaborando l'informazione contenuta nei seguenti audio CD:"},
+        {SMALL_FONT, 5, 325, 330,
+         "Le onde acustiche che hanno contribuito alla realizzazione di questo progetto"},
+        {SMALL_FONT, 5, 325, 345,
+         "sono state riprodotte elaborando l'informazione contenuta nei seguenti audio CD:"},
         {SMALL_FONT, 4, 360, 376, "(Le pagine più belle)"_cp437},
         {SMALL_FONT, 6, 320, 250, "E' doveroso ringraziare Meriv e ZANTO,"},
         {SMALL_FONT, 6, 320, 270, "esperti di betatesting estremo."},
@@ -217,7 +235,8 @@ TEST(TextLayout, CentredTextsStayOnScreen) {
         {TRIPLEX_FONT, 4, 320, 300, widest_name.c_str()},
     };
     for (const Text& t : texts) {
-        expect_on_screen(TextSettings{t.font, HORIZ_DIR, t.size, CENTER_TEXT, CENTER_TEXT}, t.x, t.y, t.text);
+        expect_on_screen(TextSettings{t.font, HORIZ_DIR, t.size, CENTER_TEXT, CENTER_TEXT}, t.x,
+                         t.y, t.text);
     }
 }
 
@@ -227,8 +246,8 @@ TEST(TextLayout, MatchLabelsKeepClearOfEachOther) {
     InkBox user = text_ink(TRIPLEX_4, 100, 433, name);
     InkBox cpu = text_ink(justified(TRIPLEX_4, RIGHT_TEXT), 540, 433, "CPU");
     EXPECT_LT(user.x2, cpu.x1);
-    EXPECT_GT(user.x1, 60 + 22);   // the user's token
-    EXPECT_LT(cpu.x2, 580 - 22);   // the CPU's token
+    EXPECT_GT(user.x1, 60 + 22);  // the user's token
+    EXPECT_LT(cpu.x2, 580 - 22);  // the CPU's token
     // The side titles run up from the frame's bottom edge, beside the board.
     const TextSettings side{TRIPLEX_FONT, VERT_DIR, 8, CENTER_TEXT, BOTTOM_TEXT};
     for (int x : {50, 560}) {

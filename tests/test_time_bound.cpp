@@ -10,8 +10,8 @@ TEST(TimeBound, StopsAReplayThatWouldRunPastItWhetherDelayingOrBlocked) {
         bool stopped;
     };
     const Case cases[] = {
-        {{"wait:30000", "E"}, 5000, true},      // the title's ticks pass the bound
-        {{"wait:30000", "E"}, 60000, false},    // far enough: the menu shows its question
+        {{"wait:30000", "E"}, 5000, true},             // the title's ticks pass the bound
+        {{"wait:30000", "E"}, 60000, false},           // far enough: the menu shows its question
         {{"space", "wait:100000", "E"}, 50000, true},  // the menu waits for a late key
         {{"space", "wait:100000", "E"}, 0, false},     // no bound
     };

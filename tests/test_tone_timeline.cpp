@@ -12,7 +12,8 @@ namespace {
 // the audio thread and the program interleave.
 template <typename Between>
 std::vector<std::int16_t> render_ms(ToneTimeline& tl, int ms, int chunk, Between between) {
-    std::vector<std::int16_t> out(static_cast<std::size_t>(std::int64_t{ms} * tl.sample_rate() / 1000));
+    std::vector<std::int16_t> out(
+        static_cast<std::size_t>(std::int64_t{ms} * tl.sample_rate() / 1000));
     for (std::size_t at = 0; at < out.size(); at += chunk) {
         between(tl.next_sample_us());
         int n = static_cast<int>(std::min<std::size_t>(chunk, out.size() - at));
@@ -56,8 +57,11 @@ struct Case {
     int chunk;
     std::int64_t anchor_us;
 };
-const Case CASES[] = {{48000, 1024, 0}, {48000, 512, 123'457}, {44100, 1024, 0},
-                      {44100, 441, 987'654'321}, {22050, 97, 5}};
+const Case CASES[] = {{48000, 1024, 0},
+                      {48000, 512, 123'457},
+                      {44100, 1024, 0},
+                      {44100, 441, 987'654'321},
+                      {22050, 97, 5}};
 
 TEST(ToneTimeline, AShortBeepLastsItsTimeToTheSampleWhateverTheBuffer) {
     for (const Case& c : CASES) {

@@ -80,7 +80,8 @@ bool read_face(const char* path, Face& face, std::string& error) {
         record.clear();
     }
     if (code != 128) {
-        error = std::string(path) + ": expected 96 glyphs (32-127), found " + std::to_string(code - 32);
+        error =
+            std::string(path) + ": expected 96 glyphs (32-127), found " + std::to_string(code - 32);
         return false;
     }
     return true;
@@ -190,14 +191,14 @@ void add_cp437_letters(Face& face, const Marks& marks) {
     auto accent = [&](int code, char base, const char* mark) {
         face[code] = with_mark(ascii[base], ascii[base].points, mark);
     };
-    accent(138, 'e', marks.grave);  // è
-    accent(133, 'a', marks.grave);  // à
-    accent(149, 'o', marks.grave);  // ò
-    accent(151, 'u', marks.grave);  // ù
-    accent(130, 'e', marks.acute);  // é
-    accent(135, 'c', marks.cedilla);  // ç
+    accent(138, 'e', marks.grave);                                            // è
+    accent(133, 'a', marks.grave);                                            // à
+    accent(149, 'o', marks.grave);                                            // ò
+    accent(151, 'u', marks.grave);                                            // ù
+    accent(130, 'e', marks.acute);                                            // é
+    accent(135, 'c', marks.cedilla);                                          // ç
     face[141] = with_mark(ascii['i'], without_dot(ascii['i']), marks.grave);  // ì
-    face[248] = ascii[127];  // °: the faces' small circle
+    face[248] = ascii[127];               // °: the faces' small circle
     face[21] = own_glyph(marks.section);  // §
     face[156] = own_glyph(marks.pound);   // £
 }
@@ -221,8 +222,7 @@ void write_face(std::ostream& out, const char* name, const Face& face) {
         points << "  // " << c << "\n";
         pairs += static_cast<int>(g.points.size());
     }
-    out << "inline constexpr std::int8_t " << name << "_POINTS[] = {\n"
-        << points.str() << "};\n";
+    out << "inline constexpr std::int8_t " << name << "_POINTS[] = {\n" << points.str() << "};\n";
     out << "inline constexpr GlyphRecord " << name << "_GLYPHS[256] = {\n"
         << glyphs.str() << "};\n\n";
 }

@@ -53,9 +53,7 @@ public:
     std::int64_t now_ms() override { return now_; }
 
     void tone(int hz) override { log(hz > 0 ? "sound " + std::to_string(hz) : "sound off"); }
-    void console_line(std::string_view text) override {
-        log("console " + cp437_to_utf8(text));
-    }
+    void console_line(std::string_view text) override { log("console " + cp437_to_utf8(text)); }
     [[noreturn]] void exit(int code) override {
         log("exit " + std::to_string(code));
         result_.exited = true;
@@ -117,8 +115,7 @@ ReplayResult run_replay(const std::vector<ScriptItem>& script, const ReplayOptio
     try {
         program();
         result.exited = true;  // returned without calling exit: same as exit 0
-    } catch (const ReplayOver&) {
-    }
+    } catch (const ReplayOver&) {}
     set_backend(nullptr);
     result.end_time_ms = headless.now();
     result.final_screen = screen_raster().pixels;

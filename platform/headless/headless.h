@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "png_file.h"
 #include "platform/raster.h"
+#include "png_file.h"
 
 struct ScriptItem {
     enum Kind { KEY, SHOT } kind = KEY;
-    KeyEntry key = 0;          // KEY: what goes into the keyboard queue
-    std::string file;          // SHOT: the file name it was asked under
-    std::optional<int> wait;   // wait:MS before it: due MS after the previous item
-    std::string token;         // as written, for messages
+    KeyEntry key = 0;         // KEY: what goes into the keyboard queue
+    std::string file;         // SHOT: the file name it was asked under
+    std::optional<int> wait;  // wait:MS before it: due MS after the previous item
+    std::string token;        // as written, for messages
 };
 
 // Parses replay tokens (see the replay tool's usage). On a bad token returns
@@ -46,8 +46,8 @@ struct ReplayResult {
     bool timed_out = false;        // stopped by max_time_ms
     int exit_code = 0;
     std::int64_t end_time_ms = 0;
-    std::vector<Shot> shots;       // in script order
-    Pixels final_screen{};         // the raster when the replay ended
+    std::vector<Shot> shots;  // in script order
+    Pixels final_screen{};    // the raster when the replay ended
 };
 
 // Runs `program` (normally run_program) against the script.

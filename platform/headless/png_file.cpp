@@ -5,7 +5,8 @@
 #include <cstdio>
 
 namespace {
-bool write_image(const std::string& path, int width, int height, bool alpha, const std::uint8_t* data) {
+bool write_image(const std::string& path, int width, int height, bool alpha,
+                 const std::uint8_t* data) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -2,8 +2,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/cp437.h"
 #include "headless.h"
+#include "platform/cp437.h"
 
 namespace {
 struct NamedKey {
@@ -12,11 +12,23 @@ struct NamedKey {
 };
 
 constexpr NamedKey NAMED_KEYS[] = {
-    {"space", 32},  {"enter", 13},  {"esc", 27},    {"backspace", 8}, {"tab", 9},
-    {"home", KEY_EXTENDED | 71},    {"up", KEY_EXTENDED | 72},        {"pgup", KEY_EXTENDED | 73},
-    {"left", KEY_EXTENDED | 75},    {"right", KEY_EXTENDED | 77},     {"end", KEY_EXTENDED | 79},
-    {"down", KEY_EXTENDED | 80},    {"pgdn", KEY_EXTENDED | 81},      {"insert", KEY_EXTENDED | 82},
-    {"delete", KEY_EXTENDED | 83},  {"f11", KEY_EXTENDED | 133},      {"f12", KEY_EXTENDED | 134},
+    {"space", 32},
+    {"enter", 13},
+    {"esc", 27},
+    {"backspace", 8},
+    {"tab", 9},
+    {"home", KEY_EXTENDED | 71},
+    {"up", KEY_EXTENDED | 72},
+    {"pgup", KEY_EXTENDED | 73},
+    {"left", KEY_EXTENDED | 75},
+    {"right", KEY_EXTENDED | 77},
+    {"end", KEY_EXTENDED | 79},
+    {"down", KEY_EXTENDED | 80},
+    {"pgdn", KEY_EXTENDED | 81},
+    {"insert", KEY_EXTENDED | 82},
+    {"delete", KEY_EXTENDED | 83},
+    {"f11", KEY_EXTENDED | 133},
+    {"f12", KEY_EXTENDED | 134},
     {"ctrl-break", KEY_BREAK},
 };
 
@@ -36,19 +48,34 @@ bool parse_key(std::string_view t, KeyEntry& key) {
         }
     }
     int n = 0;
-    if (number_after(t, "byte:", 1, 255, n)) { key = static_cast<KeyEntry>(n); return true; }
-    if (number_after(t, "ext:", 0, 255, n)) { key = static_cast<KeyEntry>(KEY_EXTENDED | n); return true; }
+    if (number_after(t, "byte:", 1, 255, n)) {
+        key = static_cast<KeyEntry>(n);
+        return true;
+    }
+    if (number_after(t, "ext:", 0, 255, n)) {
+        key = static_cast<KeyEntry>(KEY_EXTENDED | n);
+        return true;
+    }
     for (int f = 1; f <= 10; ++f) {
         std::string name = "f" + std::to_string(f);
-        if (t == name) { key = static_cast<KeyEntry>(KEY_EXTENDED | (58 + f)); return true; }
-        if (t.starts_with("shift-") && t.substr(6) == name) { key = static_cast<KeyEntry>(KEY_EXTENDED | (83 + f)); return true; }
+        if (t == name) {
+            key = static_cast<KeyEntry>(KEY_EXTENDED | (58 + f));
+            return true;
+        }
+        if (t.starts_with("shift-") && t.substr(6) == name) {
+            key = static_cast<KeyEntry>(KEY_EXTENDED | (83 + f));
+            return true;
+        }
     }
     // One character stands for its own code page 437 byte.
     std::size_t i = 0;
     char32_t cp = decode_utf8(t, i);
     if (i == t.size()) {
         int b = unicode_to_cp437(cp);
-        if (b > 0) { key = static_cast<KeyEntry>(b); return true; }
+        if (b > 0) {
+            key = static_cast<KeyEntry>(b);
+            return true;
+        }
     }
     return false;
 }
@@ -62,7 +89,10 @@ std::optional<std::vector<ScriptItem>> parse_script(const std::vector<std::strin
     for (const std::string& token : tokens) {
         int ms = 0;
         if (number_after(token, "wait:", 0, 100000000, ms)) {
-            if (wait) { error = "two waits in a row: " + wait_token + " " + token; return std::nullopt; }
+            if (wait) {
+                error = "two waits in a row: " + wait_token + " " + token;
+                return std::nullopt;
+            }
             wait = ms;
             wait_token = token;
             continue;
@@ -80,6 +110,9 @@ std::optional<std::vector<ScriptItem>> parse_script(const std::vector<std::strin
         }
         items.push_back(item);
     }
-    if (wait) { error = "nothing follows " + wait_token; return std::nullopt; }
+    if (wait) {
+        error = "nothing follows " + wait_token;
+        return std::nullopt;
+    }
     return items;
 }

@@ -11,7 +11,9 @@ constexpr std::int64_t MICROS = 1'000'000;
 constexpr int MAX_HZ = 20000;
 
 // a / b rounded up, for b > 0 and a of either sign.
-std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
+std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? (a + b - 1) / b : -(-a / b);
+}
 }  // namespace
 
 void ToneTimeline::add(std::int64_t time_us, int hz) {
@@ -104,7 +106,8 @@ void SDLCALL fill(void*, Uint8* stream, int len) {
         std::int64_t start = std::min(target, timeline.earliest_change_us());
         timeline.start_at(std::max(start, target - BEHIND_LIMIT_US));
     }
-    timeline.render(reinterpret_cast<std::int16_t*>(stream), len / static_cast<int>(sizeof(std::int16_t)));
+    timeline.render(reinterpret_cast<std::int16_t*>(stream),
+                    len / static_cast<int>(sizeof(std::int16_t)));
 }
 }  // namespace
 
@@ -139,7 +142,8 @@ void audio_tone(std::int64_t time_us, int hz) {
 
 void audio_close(bool let_finish) {
     if (!device) return;
-    if (let_finish && program_clock() - last_change_us < LATENCY_US + 4 * buffer_us + BEHIND_LIMIT_US) {
+    if (let_finish &&
+        program_clock() - last_change_us < LATENCY_US + 4 * buffer_us + BEHIND_LIMIT_US) {
         // A beep just before the end is heard, as it was on the PC.
         for (int waited = 0; waited < 400; waited += 5) {
             SDL_LockAudioDevice(device);

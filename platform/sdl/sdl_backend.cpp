@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "monotonic_clock.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
-#include "monotonic_clock.h"
 #include "platform/raster.h"
 #include "sdl_audio.h"
 #include "sdl_keys.h"
@@ -85,10 +85,9 @@ bool SdlBackend::open_display() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    window_ = SDL_CreateWindow("Lumbo 4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               SCREEN_WIDTH, SCREEN_HEIGHT,
-                               SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
-                                   SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(
+        "Lumbo 4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT,
+        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_)
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -136,27 +135,24 @@ void SdlBackend::take_signals() {
 
 void SdlBackend::handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        finish(0, false);
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            needs_present_ = true;
+        case SDL_QUIT: finish(0, false);
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: needs_present_ = true; break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            KeyAction action = translate_key(e.key.keysym);
+            if (action.kind == KeyAction::PUSH) push_key(action.key);
+            if (action.kind == KeyAction::TOGGLE_FULLSCREEN && !e.key.repeat) toggle_fullscreen();
             break;
         }
-        break;
-    case SDL_KEYDOWN: {
-        KeyAction action = translate_key(e.key.keysym);
-        if (action.kind == KeyAction::PUSH) push_key(action.key);
-        if (action.kind == KeyAction::TOGGLE_FULLSCREEN && !e.key.repeat) toggle_fullscreen();
-        break;
-    }
-    case SDL_TEXTINPUT:
-        for (char c : utf8_to_cp437(e.text.text)) push_key(static_cast<unsigned char>(c));
-        break;
+        case SDL_TEXTINPUT:
+            for (char c : utf8_to_cp437(e.text.text)) push_key(static_cast<unsigned char>(c));
+            break;
     }
 }
 
@@ -172,7 +168,8 @@ void SdlBackend::upload_raster() {
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
     const Pixels& src = screen_raster().pixels;
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
         const std::uint8_t* in = &src[y * SCREEN_WIDTH];
         for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = 0xFF000000u | PALETTE_RGB[in[x] & 15];
     }

@@ -9,15 +9,15 @@ struct ScanKey {
 // The PC scan codes of the keys without a character. The keypad's keys count
 // as the grey ones when Num Lock is off, as on a PC.
 constexpr ScanKey NAVIGATION[] = {
-    {SDL_SCANCODE_HOME, 71},     {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_PAGEUP, 73},
-    {SDL_SCANCODE_LEFT, 75},     {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_END, 79},
-    {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
+    {SDL_SCANCODE_HOME, 71},   {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_PAGEUP, 73},
+    {SDL_SCANCODE_LEFT, 75},   {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_END, 79},
+    {SDL_SCANCODE_DOWN, 80},   {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
     {SDL_SCANCODE_DELETE, 83},
 };
 constexpr ScanKey KEYPAD[] = {
-    {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73},
-    {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_1, 79},
-    {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
+    {SDL_SCANCODE_KP_7, 71},      {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73},
+    {SDL_SCANCODE_KP_4, 75},      {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_1, 79},
+    {SDL_SCANCODE_KP_2, 80},      {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
     {SDL_SCANCODE_KP_PERIOD, 83},
 };
 
@@ -33,8 +33,8 @@ KeyAction translate_key(const SDL_Keysym& key) {
     if (sc == SDL_SCANCODE_CANCEL || key.sym == SDLK_CANCEL) return push(KEY_BREAK);
     if ((sc == SDL_SCANCODE_PAUSE || key.sym == SDLK_PAUSE) && ctrl) return push(KEY_BREAK);
 
-    const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_RETURN2 ||
-                       sc == SDL_SCANCODE_KP_ENTER;
+    const bool enter =
+        sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_RETURN2 || sc == SDL_SCANCODE_KP_ENTER;
     if (sc == SDL_SCANCODE_F11 || (enter && alt)) return {KeyAction::TOGGLE_FULLSCREEN, 0};
     if (enter) return push(13);
     if (sc == SDL_SCANCODE_BACKSPACE) return push(8);

@@ -9,7 +9,8 @@ bool window_really_has_its_size(SDL_Window* window) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
     XSync(info.info.x11.display, False);
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return true;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes))
+        return true;
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     return attributes.width >= w && attributes.height >= h;

@@ -40,8 +40,10 @@ void watch_signals() {
         for (;;) {
             int sig = 0;
             if (sigwait(&set, &sig) != 0) continue;
-            if (sig == SIGINT) break_requested = true;
-            else quit = true;
+            if (sig == SIGINT)
+                break_requested = true;
+            else
+                quit = true;
             wake_event_loop();
         }
     }).detach();
@@ -55,8 +57,7 @@ int signal_wake_fd() { return wake_pipe[0]; }
 
 void drain_signal_wake() {
     char sink[64];
-    while (wake_pipe[0] >= 0 && read(wake_pipe[0], sink, sizeof sink) > 0) {
-    }
+    while (wake_pipe[0] >= 0 && read(wake_pipe[0], sink, sizeof sink) > 0) {}
 }
 
 void set_signal_wake_event(std::uint32_t sdl_event_type) {

@@ -32,11 +32,11 @@ EM_JS(void, web_console_line, (const char* utf8), { LumboPage.consoleLine(UTF8To
 EM_JS(void, web_ended, (int code), { LumboPage.ended(code); });
 // Never resumes: the ended program stays suspended, so no exit unwinds
 // through the browser's callbacks.
-EM_ASYNC_JS(void, web_halt, (), { await new Promise(() => {}); });
+EM_ASYNC_JS(void, web_halt, (), { await new Promise(() = > {}); });
 EM_JS(void, web_note, (int event), { LumboPage.note(event); });
 EM_JS(int, web_url_param, (const char* name, char* out, int size), {
     const v = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (v === null) return -1;
+    if (v == = null) return -1;
     stringToUTF8(v, out, size);
     return lengthBytesUTF8(v);
 });
@@ -159,8 +159,8 @@ private:
     void take_keys() {
         char key[64];
         for (int mods; (mods = web_take_key(key, sizeof key)) >= 0;) {
-            int entry = web_key_entry({key, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0,
-                                       (mods & 8) != 0});
+            int entry = web_key_entry(
+                {key, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0});
             if (entry != NO_KEY) push_key(static_cast<KeyEntry>(entry));
         }
     }
@@ -215,5 +215,6 @@ void apply_page_options() {
     std::string seed = url_param("seed");
     std::uint64_t n = 0;
     auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), n);
-    if (!seed.empty() && ec == std::errc{} && end == seed.data() + seed.size()) the_backend.set_seed(n);
+    if (!seed.empty() && ec == std::errc{} && end == seed.data() + seed.size())
+        the_backend.set_seed(n);
 }

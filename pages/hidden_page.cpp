@@ -66,6 +66,6 @@ void show_hidden_page() {
     outtextxy(320, 250, "E' doveroso ringraziare Meriv e ZANTO,"_cp437);
     outtextxy(320, 270, "esperti di betatesting estremo."_cp437);
 
-    // The prize, larger and in light red across the whole width.
-    draw_page_body(PRIZE_NOTICE, BodyStyle{12, 7, 15, 625});
+    // The prize, in light red.
+    draw_page_body(PRIZE_NOTICE, PRIZE_BODY_STYLE);
 }

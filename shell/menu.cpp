@@ -12,7 +12,6 @@
 #include "screen/glyphs.h"
 #include "shell/program.h"
 
-namespace {
 const char* const MENU_ITEMS[7] = {
     "R   Regole del gioco"_cp437,
     "1   Partita facile"_cp437,
@@ -23,6 +22,7 @@ const char* const MENU_ITEMS[7] = {
     "E   Esci"_cp437,
 };
 
+namespace {
 bool is_menu_key(int key) {
     return key == '1' || key == '2' || key == '3' || key == 'E' || key == 'H' || key == 'R' ||
            key == 'U';

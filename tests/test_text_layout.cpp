@@ -13,6 +13,7 @@
 #include "pages/rules.h"
 #include "platform/cp437.h"
 #include "platform/font.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -98,13 +99,7 @@ void expect_rows(const char* where, const BodyStyle& body, std::span<const BodyR
 }  // namespace
 
 TEST(TextLayout, MenuKeysSitInTheirCaps) {
-    const char* items[] = {"R   Regole del gioco",
-                           "1   Partita facile",
-                           "2   Partita normale",
-                           "3   Partita difficile",
-                           "U   Modifica il nome dell'utente",
-                           "H   Help on-line",
-                           "E   Esci"};
+    const char* const* items = MENU_ITEMS;
     for (int k = 0; k < 7; ++k) {
         expect_key_in_cap(
             {items[k], TRIPLEX_4, 90, 155 + 47 * k, items[k], 0, {100, 160 + 47 * k, true}});

@@ -30,25 +30,25 @@ const char* const RULES_TITLE = "Regole del gioco"_cp437;
 // The four winning lines: in a row, falling diagonal, column, rising diagonal.
 void draw_winning_lines() {
     for (std::int16_t i = 0; i < 4; ++i) {
-        std::int16_t a = 30 * i;
+        const std::int16_t along = static_cast<std::int16_t>(30 * i);  // disc i along its line
         setfillstyle(SOLID_FILL, 9);
-        bar(a + 35, 285, a + 65, 315);
-        bar(a + 185, a + 240, a + 215, a + 270);
-        bar(380, a + 240, 410, a + 270);
-        bar(a + 485, 360 - a, a + 515, 330 - a);
+        bar(along + 35, 285, along + 65, 315);
+        bar(along + 185, along + 240, along + 215, along + 270);
+        bar(380, along + 240, 410, along + 270);
+        bar(along + 485, 360 - along, along + 515, 330 - along);
         // Still blue from the footer.
-        circle(a + 50, 300, 13);
-        circle(a + 200, a + 255, 13);
-        circle(395, a + 255, 13);
-        circle(a + 500, 345 - a, 13);
+        circle(along + 50, 300, 13);
+        circle(along + 200, along + 255, 13);
+        circle(395, along + 255, 13);
+        circle(along + 500, 345 - along, 13);
         setfillstyle(SOLID_FILL, 12);
-        floodfill(a + 50, 300, 1);
+        floodfill(along + 50, 300, 1);
         setfillstyle(SOLID_FILL, 14);
-        floodfill(a + 200, a + 255, 1);
+        floodfill(along + 200, along + 255, 1);
         setfillstyle(SOLID_FILL, 12);
-        floodfill(395, a + 255, 1);
+        floodfill(395, along + 255, 1);
         setfillstyle(SOLID_FILL, 14);
-        floodfill(a + 500, 345 - a, 1);
+        floodfill(along + 500, 345 - along, 1);
     }
 }
 

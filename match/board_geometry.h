@@ -10,6 +10,10 @@ inline constexpr std::int16_t HOLE_SPACING = 52;
 inline constexpr std::int16_t HOLE_RADIUS = 23;  // the blue rim
 inline constexpr std::int16_t HOVER_Y = 53;      // a token's centre above the board
 
+// The box a hovering token is erased with, around its centre x.
+inline constexpr std::int16_t HOVER_HALF_WIDTH = 23;
+inline constexpr std::int16_t HOVER_TOP = 30, HOVER_BOTTOM = 76;
+
 // The centre of the holes of column 1…7; column 4 is the screen's centre.
 constexpr std::int16_t hole_x(int column) {
     return static_cast<std::int16_t>(HOLE_SPACING * column + 112);

@@ -39,7 +39,7 @@ void choose_user_column(Column& column, const ColumnHeights& heights) {
             delay_ms(20);
             sound_off();
         }
-        bar(x - 23, 30, x + 23, 76);
+        bar(x - HOVER_HALF_WIDTH, HOVER_TOP, x + HOVER_HALF_WIDTH, HOVER_BOTTOM);
 
         // At the edges the key still clicks and the token comes back in place.
         if (key == SCAN_LEFT && column > FIRST_COLUMN) --column;

@@ -19,7 +19,7 @@ void animate_drop(Row row, Column column, Player player) {
         draw_token(x, HOVER_Y, player, true);
         delay_ms(200);
         setfillstyle(EMPTY_FILL, 15);
-        bar(x - 23, 30, x + 23, 76);
+        bar(x - HOVER_HALF_WIDTH, HOVER_TOP, x + HOVER_HALF_WIDTH, HOVER_BOTTOM);
         delay_ms(200);
     }
 

@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
+#include "platform/scan_codes.h"
+
 // One queued key: a character byte, KEY_EXTENDED | scan code, or KEY_BREAK.
 using KeyEntry = std::uint16_t;
 constexpr KeyEntry KEY_EXTENDED = 0x100;
 constexpr KeyEntry KEY_BREAK = 0x200;  // Ctrl+Break
 
-// PC scan codes of the keys the game reads.
-constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_LEFT = 75, SCAN_RIGHT = 77;
+// The entry of a key without a character, from its scan code.
+constexpr KeyEntry extended_key(int scan) { return static_cast<KeyEntry>(KEY_EXTENDED | scan); }
 
 // Bounded like a PC's type-ahead buffer: a full queue drops new keys, never
 // old ones. Ctrl+Break, like the PC's keyboard handler, first throws away

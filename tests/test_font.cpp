@@ -27,7 +27,11 @@ InkBox glyph_ink(int font, unsigned char c) {
     return b;
 }
 
-const unsigned char CP437_EXTRAS[] = {138, 133, 149, 151, 141, 130, 135, 156, 248, 21};
+// The code page 437 byte of a one-character literal.
+unsigned char byte(const char* cp437) { return static_cast<unsigned char>(cp437[0]); }
+
+// Every byte beyond ASCII that the texts and the name editor use.
+const std::string CP437_EXTRAS = "èàòùìéç£°§"_cp437;
 
 }  // namespace
 
@@ -68,8 +72,10 @@ TEST(FontGlyphs, Cp437LettersAreComposedFromTheirBaseLetters) {
         char base;
         bool accent_above;  // else below the baseline (cedilla)
     };
-    const Case cases[] = {{138, 'e', true}, {133, 'a', true}, {149, 'o', true}, {151, 'u', true},
-                          {141, 'i', true}, {130, 'e', true}, {135, 'c', false}};
+    const Case cases[] = {{byte("è"_cp437), 'e', true}, {byte("à"_cp437), 'a', true},
+                          {byte("ò"_cp437), 'o', true}, {byte("ù"_cp437), 'u', true},
+                          {byte("ì"_cp437), 'i', true}, {byte("é"_cp437), 'e', true},
+                          {byte("ç"_cp437), 'c', false}};
     for (int font : {TRIPLEX_FONT, SMALL_FONT}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "font " << font << " byte " << int(c.code));
@@ -88,21 +94,21 @@ TEST(FontGlyphs, Cp437LettersAreComposedFromTheirBaseLetters) {
             }
         }
         // The accented i has no dot: nothing of it lies between the accent and the stem.
-        GlyphView i = font_glyph(font, 141);
+        GlyphView i = font_glyph(font, byte("ì"_cp437));
         int stem_top = 99;
         for (int k = 0; k < i.count; ++k)
             if (i.points[2 * k] != GLYPH_PEN_UP && i.points[2 * k + 1] >= -5)
                 stem_top = std::min(stem_top, int(i.points[2 * k + 1]));
         EXPECT_EQ(stem_top, -5);
         // Acute and grave lean opposite ways.
-        EXPECT_NE(glyph_coords(font, 130), glyph_coords(font, 138));
+        EXPECT_NE(glyph_coords(font, byte("é"_cp437)), glyph_coords(font, byte("è"_cp437)));
     }
 }
 
 TEST(FontGlyphs, DegreeSectionAndPoundHaveGlyphs) {
     for (int font : {TRIPLEX_FONT, SMALL_FONT}) {
-        EXPECT_EQ(glyph_coords(font, 248), glyph_coords(font, 127));
-        for (unsigned char c : {156, 21}) {
+        EXPECT_EQ(glyph_coords(font, byte("°"_cp437)), glyph_coords(font, 127));
+        for (unsigned char c : {byte("£"_cp437), byte("§"_cp437)}) {
             GlyphView g = font_glyph(font, c);
             InkBox ink = glyph_ink(font, c);
             EXPECT_TRUE(g.defined);
@@ -114,7 +120,8 @@ TEST(FontGlyphs, DegreeSectionAndPoundHaveGlyphs) {
             EXPECT_LT(ink.x2, g.right);
         }
     }
-    EXPECT_NE(glyph_coords(TRIPLEX_FONT, 21), glyph_coords(SMALL_FONT, 21));
+    EXPECT_NE(glyph_coords(TRIPLEX_FONT, byte("§"_cp437)),
+              glyph_coords(SMALL_FONT, byte("§"_cp437)));
 }
 
 TEST(FontLayout, BytesWithoutAGlyphDrawNothingAndAdvanceLikeASpace) {
@@ -126,7 +133,10 @@ TEST(FontLayout, BytesWithoutAGlyphDrawNothingAndAdvanceLikeASpace) {
             EXPECT_EQ(text_segments(s, 10, 50, odd), text_segments(s, 10, 50, "a z"));
         }
         // Every byte the texts and the name editor use has a glyph of its own.
-        for (unsigned char c : CP437_EXTRAS) EXPECT_TRUE(font_glyph(font, c).defined) << int(c);
+        for (char c : CP437_EXTRAS) {
+            EXPECT_TRUE(font_glyph(font, static_cast<unsigned char>(c)).defined)
+                << int(static_cast<unsigned char>(c));
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "monotonic_clock.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 #include "platform/raster.h"
 #include "sdl_audio.h"
 #include "sdl_keys.h"
@@ -90,8 +91,8 @@ bool SdlBackend::open_display() {
         SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!texture_) {
         close_display();
         return false;
@@ -167,12 +168,9 @@ void SdlBackend::upload_raster() {
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
     const Pixels& src = screen_raster().pixels;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        auto* row =
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-        const std::uint8_t* in = &src[y * SCREEN_WIDTH];
-        for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = 0xFF000000u | PALETTE_RGB[in[x] & 15];
-    }
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        palette_to_rgba(&src[y * SCREEN_WIDTH], SCREEN_WIDTH,
+                        static_cast<std::uint8_t*>(pixels) + y * pitch);
     SDL_UnlockTexture(texture_);
 }
 

@@ -12,11 +12,14 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 #include "platform/random.h"
 #include "platform/raster.h"
 #include "web_keys.h"
 
-// The page's side of each operation lives in LumboPage (web/page.js).
+// The page's side of each operation lives in LumboPage (web/page.js). The
+// bodies are JavaScript, which clang-format would mangle ("=>" to "= >").
+// clang-format off
 EM_JS(int, web_open_display, (), { return LumboPage.openDisplay() ? 1 : 0; });
 EM_JS(void, web_close_display, (), { LumboPage.closeDisplay(); });
 EM_JS(void, web_present, (const std::uint8_t* rgba), { LumboPage.present(HEAPU8, rgba); });
@@ -32,15 +35,16 @@ EM_JS(void, web_console_line, (const char* utf8), { LumboPage.consoleLine(UTF8To
 EM_JS(void, web_ended, (int code), { LumboPage.ended(code); });
 // Never resumes: the ended program stays suspended, so no exit unwinds
 // through the browser's callbacks.
-EM_ASYNC_JS(void, web_halt, (), { await new Promise(() = > {}); });
+EM_ASYNC_JS(void, web_halt, (), { await new Promise(() => {}); });
 EM_JS(void, web_note, (int event), { LumboPage.note(event); });
 EM_JS(int, web_url_param, (const char* name, char* out, int size), {
     const v = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (v == = null) return -1;
+    if (v === null) return -1;
     stringToUTF8(v, out, size);
     return lengthBytesUTF8(v);
 });
 EM_JS(double, web_date_now, (), { return Date.now(); });
+// clang-format on
 
 namespace {
 // What web_note reports, for the page's status (and the browser test).
@@ -170,13 +174,7 @@ private:
         const Raster& r = screen_raster();
         if (!display_open_ || (shown_ && r.generation == shown_generation_)) return;
         static std::array<std::uint8_t, 4 * SCREEN_WIDTH * SCREEN_HEIGHT> rgba;
-        for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) {
-            std::uint32_t c = PALETTE_RGB[r.pixels[i] & 15];
-            rgba[4 * i] = static_cast<std::uint8_t>(c >> 16);
-            rgba[4 * i + 1] = static_cast<std::uint8_t>(c >> 8);
-            rgba[4 * i + 2] = static_cast<std::uint8_t>(c);
-            rgba[4 * i + 3] = 255;
-        }
+        palette_to_rgba(r.pixels.data(), r.pixels.size(), rgba.data());
         web_present(rgba.data());
         shown_ = true;
         shown_generation_ = r.generation;

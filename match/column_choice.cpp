@@ -9,7 +9,7 @@
 #include "screen/glyphs.h"
 
 namespace {
-constexpr int KEY_SPACE = 32;
+constexpr int KEY_SPACE = ' ';
 
 // Space, Left or Right; anything else is passed over without a sound. Only a
 // leading 0 makes the next byte a scan code, so the letters K and M never

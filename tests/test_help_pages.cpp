@@ -109,7 +109,7 @@ TEST(HiddenPage, DrawsItsTextsInOrderFromTheHelpPagesCentredJustification) {
     for (const CreditRow& row : CD_CREDITS) expected.push_back(text_event(621, row.y, row.right));
     for (const CreditRow& row : CD_CREDITS)
         if (row.centre) expected.push_back(text_event(360, row.y, row.centre));
-    for (const std::string& line : {
+    for (const char* line : {
              "text 320 250 E' doveroso ringraziare Meriv e ZANTO,",
              "text 320 270 esperti di betatesting estremo.",
              "text 15 70 Bravo!",

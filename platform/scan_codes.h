@@ -21,3 +21,11 @@ constexpr int function_key_scan(int n, bool shift) {
     if (n <= 10) return (shift ? SCAN_SHIFT_F1 : SCAN_F1) + n - 1;
     return (shift ? SCAN_SHIFT_F11 : SCAN_F11) + n - 11;
 }
+
+// Alt with a letter or a digit types no character: the BIOS gave 0 and the
+// letter key's own scan code (a-z here), or 0 and 120-131 for 1-9, 0, - and =.
+constexpr int SCAN_ALT_LETTER[26] = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // a-m
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // n-z
+};
+constexpr int SCAN_ALT_1 = 0x78;  // 2-9, 0, - and = follow in the keyboard's order

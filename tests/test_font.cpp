@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,59 @@ TEST(FontGlyphs, DegreeSectionAndPoundHaveGlyphs) {
     }
     EXPECT_NE(glyph_coords(TRIPLEX_FONT, byte("§"_cp437)),
               glyph_coords(SMALL_FONT, byte("§"_cp437)));
+}
+
+namespace {
+// The distinct x of the upright strokes of a glyph longer than half its
+// ink's height: its stems.
+std::vector<int> stems(int font, unsigned char c) {
+    const GlyphView g = font_glyph(font, c);
+    const InkBox ink = glyph_ink(font, c);
+    std::vector<int> xs;
+    for (int i = 0; i + 1 < g.count; ++i) {
+        const std::int8_t* a = g.points + 2 * i;
+        const std::int8_t* b = a + 2;
+        if (a[0] == GLYPH_PEN_UP || b[0] == GLYPH_PEN_UP || a[0] != b[0]) continue;
+        if (2 * std::abs(a[1] - b[1]) > ink.y2 - ink.y1) xs.push_back(a[0]);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    return xs;
+}
+}  // namespace
+
+TEST(FontGlyphs, TheCaretIsAWedgeAtTheTopNotAnArrow) {
+    for (int font : {TRIPLEX_FONT, SMALL_FONT}) {
+        SCOPED_TRACE(testing::Message() << "font " << font);
+        const InkBox caret = glyph_ink(font, '^');
+        EXPECT_EQ(caret.y1, HERSHEY_CAP_TOP);
+        // No stem: the ink ends above the lower-case letters' tops.
+        EXPECT_LE(caret.y2, glyph_ink(font, 'x').y1);
+        // Symmetric round its apex.
+        const GlyphView g = font_glyph(font, '^');
+        EXPECT_EQ(caret.x1, -caret.x2);
+        EXPECT_EQ(g.left, -g.right);
+    }
+}
+
+TEST(FontGlyphs, TriplexBracketsAndBackslashAreAsBoldAsItsLetters) {
+    // Triplex stems are three strokes side by side, as in its "I".
+    EXPECT_EQ(stems(TRIPLEX_FONT, 'I').size(), 3u);
+    EXPECT_EQ(stems(TRIPLEX_FONT, '[').size(), 3u);
+    EXPECT_EQ(stems(TRIPLEX_FONT, ']').size(), 3u);
+    // The backslash is the slash mirrored.
+    const GlyphView slash = font_glyph(TRIPLEX_FONT, '/');
+    const GlyphView backslash = font_glyph(TRIPLEX_FONT, '\\');
+    ASSERT_EQ(backslash.count, slash.count);
+    EXPECT_EQ(backslash.left, -slash.right);
+    EXPECT_EQ(backslash.right, -slash.left);
+    for (int i = 0; i < slash.count; ++i) {
+        if (slash.points[2 * i] == GLYPH_PEN_UP) continue;
+        EXPECT_EQ(backslash.points[2 * i], -slash.points[2 * i]) << "point " << i;
+        EXPECT_EQ(backslash.points[2 * i + 1], slash.points[2 * i + 1]) << "point " << i;
+    }
+    // The small font's single-line letters keep the files' brackets.
+    EXPECT_EQ(stems(SMALL_FONT, '[').size(), 2u);
 }
 
 TEST(FontLayout, BytesWithoutAGlyphDrawNothingAndAdvanceLikeASpace) {

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "monotonic_clock.h"
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/raster.h"
@@ -59,6 +58,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool fullscreen_ = true;
+    PressedKey pressed_key_;  // what becomes of the text the last key press types
     bool needs_present_ = true;
     std::uint32_t shown_generation_ = 0;
     bool uploaded_ = false;
@@ -146,13 +146,13 @@ void SdlBackend::handle(const SDL_Event& e) {
             }
             break;
         case SDL_KEYDOWN: {
-            KeyAction action = translate_key(e.key.keysym);
+            KeyAction action = translate_key(e.key.keysym, pressed_key_);
             if (action.kind == KeyAction::PUSH) push_key(action.key);
             if (action.kind == KeyAction::TOGGLE_FULLSCREEN && !e.key.repeat) toggle_fullscreen();
             break;
         }
         case SDL_TEXTINPUT:
-            for (char c : utf8_to_cp437(e.text.text)) push_key(static_cast<unsigned char>(c));
+            for (KeyEntry key : translate_text(e.text.text, pressed_key_)) push_key(key);
             break;
     }
 }

@@ -17,6 +17,9 @@
 #include "web_keys.h"
 
 // The page's side of each operation lives in LumboPage (web/page.js).
+// The bodies are JavaScript: clang-format would split its operators (=>,
+// ===) as C++ tokens, and the split ones no longer parse.
+// clang-format off
 EM_JS(int, web_open_display, (), { return LumboPage.openDisplay() ? 1 : 0; });
 EM_JS(void, web_close_display, (), { LumboPage.closeDisplay(); });
 EM_JS(void, web_present, (const std::uint8_t* rgba), { LumboPage.present(HEAPU8, rgba); });
@@ -32,15 +35,16 @@ EM_JS(void, web_console_line, (const char* utf8), { LumboPage.consoleLine(UTF8To
 EM_JS(void, web_ended, (int code), { LumboPage.ended(code); });
 // Never resumes: the ended program stays suspended, so no exit unwinds
 // through the browser's callbacks.
-EM_ASYNC_JS(void, web_halt, (), { await new Promise(() = > {}); });
+EM_ASYNC_JS(void, web_halt, (), { await new Promise(() => {}); });
 EM_JS(void, web_note, (int event), { LumboPage.note(event); });
 EM_JS(int, web_url_param, (const char* name, char* out, int size), {
     const v = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (v == = null) return -1;
+    if (v === null) return -1;
     stringToUTF8(v, out, size);
     return lengthBytesUTF8(v);
 });
 EM_JS(double, web_date_now, (), { return Date.now(); });
+// clang-format on
 
 namespace {
 // What web_note reports, for the page's status (and the browser test).

@@ -31,15 +31,21 @@ const LumboPicture = (() => {
   }
 
   // For each output pixel along a line of `size` of `from` picture pixels:
-  // the first picture pixel it covers and how much of each it covers.
+  // the first picture pixel it covers (firsts) and how much of each of the
+  // next `taps` it covers (weights, `taps` a pixel, zero past its end).
   function areaWeights(from, size) {
-    const step = from / size;
-    return Array.from({ length: size }, (_, j) => {
-      const a = j * step, b = (j + 1) * step;
-      const first = Math.floor(a), weights = [];
-      for (let i = first; i < b && i < from; ++i) weights.push((Math.min(b, i + 1) - Math.max(a, i)) / step);
-      return { first, weights };
-    });
+    const step = from / size, taps = Math.ceil(step) + 1;
+    const firsts = new Int32Array(size), weights = new Float32Array(size * taps);
+    for (let j = 0; j < size; ++j) {
+      const a = j * step, b = Math.min(from, (j + 1) * step);
+      const first = Math.min(Math.floor(a), from - taps);
+      firsts[j] = first;
+      for (let k = 0; k < taps; ++k) {
+        const i = first + k;
+        weights[j * taps + k] = Math.max(0, Math.min(b, i + 1) - Math.max(a, i)) / step;
+      }
+    }
+    return { firsts, weights, taps };
   }
 
   // Below 1 x: every output pixel the average of the picture pixels it
@@ -47,40 +53,40 @@ const LumboPicture = (() => {
   // (The browser's own smoothing samples and can skip a line.)
   let shrunk = null;
   function shrink(p) {
-    if (!shrunk || shrunk.image.width !== p.width || shrunk.image.height !== p.height) {
+    const w = p.width, h = p.height;
+    if (!shrunk || shrunk.image.width !== w || shrunk.image.height !== h) {
       shrunk = {
-        image: new ImageData(p.width, p.height),
-        across: areaWeights(WIDTH, p.width), down: areaWeights(HEIGHT, p.height),
-        rows: new Float32Array(4 * p.width * HEIGHT),
+        image: new ImageData(w, h), across: areaWeights(WIDTH, w), down: areaWeights(HEIGHT, h),
+        rows: new Float32Array(3 * w * HEIGHT),
       };
     }
     const { image: out, across, down, rows } = shrunk;
     const from = image.data, to = out.data;
-    for (let y = 0; y < HEIGHT; ++y) {
-      for (let x = 0; x < p.width; ++x) {
-        const { first, weights } = across[x];
+    // Across each picture row, then down each column of those.
+    for (let y = 0, o = 0; y < HEIGHT; ++y) {
+      for (let x = 0; x < w; ++x, o += 3) {
         let r = 0, g = 0, b = 0;
-        for (let k = 0, i = 4 * (y * WIDTH + first); k < weights.length; ++k, i += 4) {
-          r += weights[k] * from[i];
-          g += weights[k] * from[i + 1];
-          b += weights[k] * from[i + 2];
+        for (let k = 0, i = 4 * (y * WIDTH + across.firsts[x]), t = x * across.taps; k < across.taps; ++k, i += 4) {
+          const f = across.weights[t + k];
+          r += f * from[i];
+          g += f * from[i + 1];
+          b += f * from[i + 2];
         }
-        const o = 4 * (y * p.width + x);
         rows[o] = r;
         rows[o + 1] = g;
         rows[o + 2] = b;
       }
     }
-    for (let y = 0; y < p.height; ++y) {
-      const { first, weights } = down[y];
-      for (let x = 0; x < p.width; ++x) {
+    for (let y = 0, o = 0; y < h; ++y) {
+      const first = 3 * w * down.firsts[y], t = y * down.taps;
+      for (let x = 0; x < w; ++x, o += 4) {
         let r = 0, g = 0, b = 0;
-        for (let k = 0, i = 4 * (first * p.width + x); k < weights.length; ++k, i += 4 * p.width) {
-          r += weights[k] * rows[i];
-          g += weights[k] * rows[i + 1];
-          b += weights[k] * rows[i + 2];
+        for (let k = 0, i = first + 3 * x; k < down.taps; ++k, i += 3 * w) {
+          const f = down.weights[t + k];
+          r += f * rows[i];
+          g += f * rows[i + 1];
+          b += f * rows[i + 2];
         }
-        const o = 4 * (y * p.width + x);
         to[o] = r + 0.5;
         to[o + 1] = g + 0.5;
         to[o + 2] = b + 0.5;

@@ -13,12 +13,14 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/picture_scale.h"
 #include "platform/random.h"
 #include "platform/raster.h"
 #include "web_keys.h"
 
-// The page's side of each operation lives in LumboPage (web/page.js). The
-// bodies are JavaScript, which clang-format would mangle ("=>" to "= >").
+// The page's side of each operation lives in LumboPage (web/page.js).
+// The bodies are JavaScript: clang-format would split its operators (=>,
+// ===) as C++ tokens, and the split ones no longer parse.
 // clang-format off
 EM_JS(int, web_open_display, (), { return LumboPage.openDisplay() ? 1 : 0; });
 EM_JS(void, web_close_display, (), { LumboPage.closeDisplay(); });
@@ -195,6 +197,23 @@ WebBackend the_backend;
 }  // namespace
 
 Backend& web_backend() { return the_backend; }
+
+// The page (web/picture.js) asks here how to fit the picture into its canvas
+// of `out_width` x `out_height` device pixels, so the page and the window
+// share one rule. One field a call (0 whole, 1 x, 2 y, 3 width, 4 height):
+// plain numbers need no memory shared with the page. Safe to call while the
+// program waits for a key: it neither waits nor touches the program's state.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_scale(int out_width, int out_height, int field) {
+    const PictureScale s = plan_picture_scale(out_width, out_height);
+    switch (field) {
+        case 0: return s.whole;
+        case 1: return s.x;
+        case 2: return s.y;
+        case 3: return s.width;
+        case 4: return s.height;
+        default: return -1;
+    }
+}
 
 void apply_page_options() {
     std::string list = url_param("random");

@@ -19,7 +19,7 @@ note "Xvfb on $DISPLAY, layout it"
 # Starts the game and checks it opened a real X11 window.
 start_x11_game() {
   local name=$1
-  start_game "$name" LUMBO4_DEBUG_VIDEO=1
+  start_game "$name" LUMBO4_DEBUG=1
   grep -q '^lumbo4: video driver x11$' "$work/$name.err" ||
     fail "$name: the game did not report the x11 video driver"
 }

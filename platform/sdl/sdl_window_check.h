@@ -7,3 +7,6 @@
 // it, as X11 does without a window manager to grant full screen: the picture
 // would then be cut off.
 bool window_really_has_its_size(SDL_Window* window);
+// The window's size as the window system has it (SDL's idea of it where
+// the window system cannot be asked).
+void real_window_size(SDL_Window* window, int* width, int* height);

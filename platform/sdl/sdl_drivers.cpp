@@ -42,15 +42,21 @@ bool alsa_could_play() {
     return home && file_exists(std::string(home) + "/.asoundrc");
 }
 
+// sndio plays through a server of its own, or else through ALSA's default device.
+bool sndio_could_play() { return alsa_could_play() || any_file_matches("/tmp/sndio/sock*"); }
+
 // The drivers SDL would try on its own (those it tries only when named,
-// such as dummy and offscreen, are left out), except `left_out`.
+// such as dummy and offscreen, are left out), except `left_out` (and a
+// second one, `also_left_out`, if not null).
 template <typename Count, typename Name>
-std::string drivers_without(Count count, Name name, const char* left_out) {
+std::string drivers_without(Count count, Name name, const char* left_out,
+                            const char* also_left_out = nullptr) {
     static const char* const ONLY_WHEN_NAMED[] = {"offscreen", "dummy", "evdev", "disk"};
     std::string list;
     for (int i = 0; i < count(); ++i) {
         const char* driver = name(i);
-        bool skip = !SDL_strcasecmp(driver, left_out);
+        bool skip = !SDL_strcasecmp(driver, left_out) ||
+                    (also_left_out && !SDL_strcasecmp(driver, also_left_out));
         for (const char* only : ONLY_WHEN_NAMED) skip = skip || !SDL_strcasecmp(driver, only);
         if (skip) continue;
         if (!list.empty()) list += ',';
@@ -67,10 +73,11 @@ void choose_quiet_drivers() {
             drivers_without(SDL_GetNumVideoDrivers, SDL_GetVideoDriver, "wayland").c_str(),
             SDL_HINT_DEFAULT);
     if (!alsa_could_play())
-        SDL_SetHintWithPriority(
-            SDL_HINT_AUDIODRIVER,
-            drivers_without(SDL_GetNumAudioDrivers, SDL_GetAudioDriver, "alsa").c_str(),
-            SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER,
+                                drivers_without(SDL_GetNumAudioDrivers, SDL_GetAudioDriver, "alsa",
+                                                sndio_could_play() ? nullptr : "sndio")
+                                    .c_str(),
+                                SDL_HINT_DEFAULT);
 }
 
 bool debug_wanted() { return set_in_environment(DEBUG_VARIABLE); }

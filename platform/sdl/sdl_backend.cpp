@@ -195,6 +195,7 @@ void SdlBackend::present_if_changed() {
 // Full screen where the window system grants it; else, and on request, a
 // window of the largest whole multiple of 640 x 480 that fits.
 void SdlBackend::set_fullscreen(bool on) {
+    if (on && !window_manager_running(window_)) on = false;
     if (on) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_PumpEvents();

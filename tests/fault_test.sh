@@ -58,8 +58,9 @@ only_the_game_window() {
 empty_runtime=$work/runtime
 mkdir -p "$empty_runtime"
 chmod 700 "$empty_runtime"
-for how in dummy missing-driver no-server; do
+for how in dummy missing-driver no-server no-runtime-dir; do
   case $how in
+    no-runtime-dir) start_game "audio-$how" -u PULSE_SERVER -u SDL_AUDIODRIVER -u XDG_RUNTIME_DIR ;;
     dummy) start_game "audio-$how" SDL_AUDIODRIVER=dummy ;;
     missing-driver) start_game "audio-$how" SDL_AUDIODRIVER=no-such-driver ;;
     no-server) start_game "audio-$how" -u PULSE_SERVER -u SDL_AUDIODRIVER XDG_RUNTIME_DIR="$empty_runtime" ;;
@@ -76,6 +77,9 @@ for how in dummy missing-driver no-server; do
   only_the_game_window "audio $how"
   kill -TERM "$game_pid"
   expect_exit "no audio ($how), tones played" 0 2
+  # No library's complaint reaches the terminal; the game says why it is
+  # silent only when asked to (LUMBO4_DEBUG).
+  [ ! -s "$work/audio-$how.err" ] || fail "audio $how: the terminal got '$(head -n 3 "$work/audio-$how.err")'"
 done
 
 # --- No display: the console line, one key (or the end of input), exit 0.
@@ -90,6 +94,7 @@ for how in closed "at end of file"; do
   expect_exit "no display, standard input $how" 0 5
   cmp -s "$work/console.out" "$work/console.expected" ||
     fail "no display, standard input $how: console '$(cat "$work/console.out")'"
+  [ ! -s "$work/console.err" ] || fail "no display, standard input $how: the terminal got '$(head -n 3 "$work/console.err")'"
 done
 
 # Standard output closed too: the break mark goes nowhere, the game still
@@ -126,6 +131,32 @@ for place in title menu drop prompt; do
     [ "$elapsed_ms" -lt 500 ] || fail "$how at the $place: took $elapsed_ms ms"
   done
 done
+
+# --- Storms of full-screen toggles (no window manager grants full screen, so
+# each is tried and undone): an even number of presses changes nothing, and
+# right after the storm the close button and SIGTERM still end the game at once.
+for how in close-button SIGTERM; do
+  start_game "toggles-$how" SDL_AUDIODRIVER=dummy
+  xdotool key space
+  sleep 0.3
+  storm=()
+  for _ in $(seq 100); do storm+=(F11 alt+Return); done
+  timeout 20 xdotool key --delay 2 "${storm[@]}" || fail "toggle storm: xdotool did not finish"
+  if [ "$how" = SIGTERM ]; then kill -TERM "$game_pid"; else "$work/wm_delete" "$window"; fi
+  expect_exit "$how after 200 full-screen toggles" 0 1
+  [ "$elapsed_ms" -lt 200 ] || fail "$how after a storm of toggles: took $elapsed_ms ms"
+done
+start_game toggles-even SDL_AUDIODRIVER=dummy
+xdotool key space
+sleep 0.3
+storm=()
+for _ in $(seq 50); do storm+=(F11 F11); done
+timeout 20 xdotool key --delay 1 "${storm[@]}" || fail "toggle storm: xdotool did not finish"
+expect_screen "100 toggles, then the menu as it was" space
+xdotool type E
+expect_screen "after the toggles, E answers" space E
+kill -TERM "$game_pid"
+expect_exit "SIGTERM after the toggles" 0 1
 
 # --- Breaks during a match: Ctrl+Break from the keyboard and SIGINT.
 for place in drop prompt; do

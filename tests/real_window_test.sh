@@ -19,7 +19,7 @@ note "Xvfb on $DISPLAY, layout it"
 # Starts the game and checks it opened a real X11 window.
 start_x11_game() {
   local name=$1
-  start_game "$name" LUMBO4_DEBUG_VIDEO=1
+  start_game "$name" LUMBO4_DEBUG=1
   grep -q '^lumbo4: video driver x11$' "$work/$name.err" ||
     fail "$name: the game did not report the x11 video driver"
 }
@@ -116,5 +116,69 @@ done
 note "no window manager on 1600x1000: a 1280x960 window, the menu doubled"
 kill -TERM "$game_pid"
 expect_exit "SIGTERM in the big window" 0
+
+# A size that is no whole multiple (1000x700: the picture 933x700 beside
+# bars): the picture is enlarged with square pixels and fitted smoothly,
+# so the lines of a key cap come out equally wide, not some one pixel and
+# others two. For each side of both outlines of the menu's first key cap:
+# the ink across the line, in pixels of full ink, averaged along it.
+start_xvfb 1000x700
+start_x11_game odd
+xdotool key space
+xdotool windowmove "$window" 0 0
+xdotool windowsize "$window" 1000 700
+"$replay" --shot "$work/menu.png" space >/dev/null || fail "odd: replay"
+line_grey=$(convert "$work/menu.png" -colorspace gray -format "%[fx:round(255*p{79,160})]" info:)
+# The cap at (100,160): inner square 85..115 x 145..175, outer 79..118 x 142..181.
+sides="inner-left v 85 147 173
+inner-right v 115 147 173
+inner-top h 145 87 113
+inner-bottom h 175 87 113
+outer-left v 79 144 179
+outer-right v 118 144 179
+outer-top h 142 81 116
+outer-bottom h 181 81 116"
+for _ in $(seq 50); do
+  sleep 0.2
+  timeout 10 import -silent -window "$window" "$work/odd.png" || fail "odd: screenshot"
+  size=$(identify -format "%wx%h" "$work/odd.png")
+  [ "$size" = 1000x700 ] || continue
+  profile=$(convert "$work/odd.png" -colorspace gray -depth 8 txt:- |
+    awk -v sides="$sides" -v grey="$line_grey" -v s="$(awk 'BEGIN { print 700 / 480 }')" -v ox=33 -v oy=0 '
+      BEGIN {
+        n = split(sides, line, "\n")
+        for (i = 1; i <= n; i++) {
+          split(line[i], f, " "); name[i] = f[1]
+          # Across: one picture pixel either side of the line; along: its middle.
+          a1[i] = int(f[3] - 1) * s; a2[i] = (f[3] + 2) * s
+          b1[i] = f[4] * s; b2[i] = (f[5] + 1) * s
+          vert[i] = f[2] == "v"
+        }
+      }
+      /^[0-9]/ {
+        split($1, xy, "[,:]"); x = xy[1]; y = xy[2]
+        g = $0; sub(/.*gray\(/, "", g); sub(/[)%].*/, "", g); g += 0
+        for (i = 1; i <= n; i++) {
+          across = vert[i] ? x - ox : y - oy; along = vert[i] ? y - oy : x - ox
+          if (across >= a1[i] && across < a2[i] && along >= b1[i] && along + 1 <= b2[i]) {
+            ink[i] += (255 - g) / (255 - grey); seen[i, along] = 1
+          }
+        }
+      }
+      END {
+        for (i = 1; i <= n; i++) {
+          rows = 0; for (k in seen) { split(k, p, SUBSEP); if (p[1] == i) rows++ }
+          printf "%s %.2f\n", name[i], rows ? ink[i] / rows : 0
+        }
+      }')
+  break
+done
+[ -n "${profile:-}" ] || fail "odd: the window never became 1000x700 with the menu"
+note "1000x700, key cap line widths in window pixels: $(echo $profile)"
+awk '{ w[NR] = $2; if (NR == 1 || $2 < lo) lo = $2; if ($2 > hi) hi = $2 }
+     END { exit !(lo > 0.5 && hi <= 1.25 * lo) }' <<<"$profile" ||
+  fail "odd: the key cap's lines differ in width by more than 25 %: $(echo $profile)"
+kill -TERM "$game_pid"
+expect_exit "SIGTERM in the 1000x700 window" 0
 
 note "passed"

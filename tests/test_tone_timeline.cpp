@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
@@ -158,5 +160,102 @@ TEST(ToneTimeline, ChangesOutOfOrderAreKeptInOrder) {
     EXPECT_EQ(tl.earliest_change_us(), 20'000);
     auto s = render_ms(tl, 50, 480);
     EXPECT_EQ(sounding(s), 0);
+}
+}  // namespace
+
+namespace {
+// The sound device around a Speaker, in virtual time: closed until opened,
+// then asking for a buffer every buffer's length of wall time; the program
+// makes each change at its wall time, stamped `stamp_lag_us` earlier (its
+// clock continues from its last deadline).
+struct Key {
+    std::int64_t wall_us;
+    int hz;
+};
+struct Heard {
+    std::int64_t first_us = -1;  // wall time the first sounding sample leaves the device
+    int samples = 0;             // sounding samples
+};
+
+constexpr int RATE = 48000;
+constexpr int FRAMES = 256;
+
+Heard play(Speaker& sp, const std::vector<Key>& keys, std::size_t& next_key, std::int64_t open_us,
+           std::int64_t until_us, std::int64_t stamp_lag_us) {
+    Heard heard;
+    std::vector<std::int16_t> buffer(FRAMES);
+    for (std::int64_t n = 0;; ++n) {
+        std::int64_t wall = open_us + n * FRAMES * 1'000'000 / RATE;
+        if (wall >= until_us) break;
+        for (; next_key < keys.size() && keys[next_key].wall_us <= wall; ++next_key)
+            sp.change(keys[next_key].wall_us - stamp_lag_us, keys[next_key].hz);
+        sp.fill(wall, buffer.data(), FRAMES);
+        for (int i = 0; i < FRAMES; ++i) {
+            if (buffer[i] == 0) continue;
+            // It leaves the device after the buffer queued before it.
+            if (heard.first_us < 0) heard.first_us = wall + sp.buffer_us() + i * 1'000'000LL / RATE;
+            ++heard.samples;
+        }
+    }
+    return heard;
+}
+
+TEST(Speaker, ABeepOnAClosedDeviceStartsWithin20msAndLastsItsTime) {
+    // The device is opened by the tone and closed in the silence after it,
+    // twice; opening may take a while; the second beep meets the first's
+    // held-open device.
+    for (std::int64_t open_delay_us : {0, 3'000}) {
+        for (std::int64_t lag_us : {0, 4'000}) {
+            Speaker sp(RATE, FRAMES);
+            std::int64_t k1 = 1'000'000, k2 = 1'200'000, k3 = 9'000'000;
+            std::vector<Key> keys = {{k1, 440},        {k1 + 15'000, 0}, {k2, 700},
+                                     {k2 + 15'000, 0}, {k3, 440},        {k3 + 15'000, 0}};
+            std::size_t next = 0;
+            // Closed: the first change reaches the speaker before the device opens.
+            sp.change(keys[0].wall_us - lag_us, keys[0].hz);
+            next = 1;
+            EXPECT_EQ(sp.idle_from_us(), std::numeric_limits<std::int64_t>::max());
+            Heard first = play(sp, keys, next, k1 + open_delay_us, k2, lag_us);
+            Heard second = play(sp, keys, next, k2, k2 + 100'000, lag_us);
+            std::int64_t idle = sp.idle_from_us();
+            ASSERT_LT(idle, k2 + 15'000 + Speaker::HOLD_US + 50'000);
+            EXPECT_GT(idle, k2 + 15'000 + Speaker::HOLD_US);
+            // Played on until idle, then closed: nothing more is rendered.
+            Heard tail = play(sp, keys, next, k2 + 100'000, idle, lag_us);
+            EXPECT_TRUE(sp.quiet());
+            sp.stopped();
+            ASSERT_EQ(next, 4u);
+            sp.change(keys[4].wall_us - lag_us, keys[4].hz);
+            next = 5;
+            Heard third = play(sp, keys, next, k3 + open_delay_us, k3 + 200'000, lag_us);
+            for (auto [heard, key] : {std::pair{first, k1}, {second, k2}, {third, k3}}) {
+                EXPECT_EQ(heard.samples, 15 * RATE / 1000) << open_delay_us << " " << lag_us;
+                EXPECT_GE(heard.first_us, key);
+                EXPECT_LE(heard.first_us - key, 20'000) << open_delay_us << " " << lag_us;
+            }
+            EXPECT_EQ(tail.samples, 0);
+        }
+    }
+}
+
+TEST(Speaker, ADeviceSlowToOpenStillPlaysTheWholeBeep) {
+    Speaker sp(RATE, FRAMES);
+    std::vector<Key> keys = {{0, 440}, {15'000, 0}};
+    sp.change(0, 440);
+    std::size_t next = 1;
+    Heard heard = play(sp, keys, next, 40'000, 300'000, 0);
+    EXPECT_EQ(heard.samples, 15 * RATE / 1000);
+    EXPECT_LE(heard.first_us - 40'000, 2 * sp.buffer_us());
+}
+
+TEST(Speaker, WhileAToneSoundsTheDeviceStaysOpen) {
+    Speaker sp(RATE, FRAMES);
+    std::vector<Key> keys = {{0, 440}};
+    sp.change(0, 440);
+    std::size_t next = 1;
+    Heard heard = play(sp, keys, next, 0, 3'000'000, 0);
+    EXPECT_EQ(sp.idle_from_us(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_FALSE(sp.quiet());
+    EXPECT_GT(heard.samples, 2 * RATE);
 }
 }  // namespace

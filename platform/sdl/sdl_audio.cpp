@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "sdl_drivers.h"
+
 namespace {
 constexpr std::int64_t MICROS = 1'000'000;
 constexpr int MAX_HZ = 20000;
@@ -78,83 +80,141 @@ void ToneTimeline::render(std::int16_t* out, int frames) {
 }
 
 namespace {
-// Each sample stands for the program time this long ago: more than one
-// buffer plus the jitter of the audio thread, so every change is known
-// before its samples are rendered.
-constexpr std::int64_t LATENCY_US = 60'000;
-// The sound card's clock and the program's part a little (clock drift, a
-// stalled or bursty device). In a silence the timeline is set again as soon
-// as they are this far apart, which changes nothing audible...
-constexpr std::int64_t DRIFT_US = 20'000;
+// The card's clock and the program's part a little (clock drift, a stalled
+// or bursty device). In a silence the timeline is set again as soon as they
+// are this far apart, which changes nothing audible...
+constexpr std::int64_t DRIFT_US = Speaker::HEADROOM_US / 2;
 // ...during a tone only when it must: before the card would play changes
 // not yet made, or when it lags so far that tones come noticeably late.
-constexpr std::int64_t AHEAD_LIMIT_US = 40'000;
+constexpr std::int64_t AHEAD_LIMIT_US = Speaker::HEADROOM_US / 2;
 constexpr std::int64_t BEHIND_LIMIT_US = 200'000;
-
-SDL_AudioDeviceID device = 0;
-std::int64_t (*program_clock)() = nullptr;
-ToneTimeline timeline{48000};
-std::int64_t buffer_us = 0;
-std::int64_t last_change_us = std::numeric_limits<std::int64_t>::min() / 2;
-
-void SDLCALL fill(void*, Uint8* stream, int len) {
-    std::int64_t target = program_clock() - LATENCY_US;
-    std::int64_t drift = timeline.next_sample_us() - target;
-    if (!timeline.started() || (timeline.quiet() && std::llabs(drift) > DRIFT_US) ||
-        drift > AHEAD_LIMIT_US || drift < -BEHIND_LIMIT_US) {
-        // Changes that fell behind still play whole, a little late.
-        std::int64_t start = std::min(target, timeline.earliest_change_us());
-        timeline.start_at(std::max(start, target - BEHIND_LIMIT_US));
-    }
-    timeline.render(reinterpret_cast<std::int16_t*>(stream),
-                    len / static_cast<int>(sizeof(std::int16_t)));
-}
 }  // namespace
 
-void audio_open(std::int64_t (*now_us)()) {
-    if (device) return;
-    program_clock = now_us;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+Speaker::Speaker(int sample_rate, int buffer_frames)
+    : timeline_(sample_rate),
+      buffer_frames_(buffer_frames),
+      buffer_us_(std::int64_t{buffer_frames} * MICROS / sample_rate),
+      latency_us_(buffer_us_ + HEADROOM_US),
+      last_change_us_(std::numeric_limits<std::int64_t>::min() / 2) {}
+
+void Speaker::change(std::int64_t time_us, int hz) {
+    timeline_.add(time_us, hz);
+    last_change_us_ = std::max(last_change_us_, time_us);
+    last_hz_ = hz;
+}
+
+void Speaker::fill(std::int64_t now_us, std::int16_t* out, int frames) {
+    std::int64_t target = now_us - latency_us_;
+    std::int64_t drift = timeline_.next_sample_us() - target;
+    if (!timeline_.started() || (timeline_.quiet() && std::llabs(drift) > DRIFT_US) ||
+        drift > AHEAD_LIMIT_US || drift < -BEHIND_LIMIT_US) {
+        // Changes that fell behind (a device slow to start) still play whole, a little late.
+        std::int64_t start = std::min(target, timeline_.earliest_change_us());
+        timeline_.start_at(std::max(start, target - BEHIND_LIMIT_US));
+    }
+    timeline_.render(out, frames);
+}
+
+std::int64_t Speaker::idle_from_us() const {
+    if (last_hz_ != 0) return std::numeric_limits<std::int64_t>::max();
+    // The silence is rendered a latency later and sits in the device's
+    // buffers for up to two more.
+    return last_change_us_ + latency_us_ + 2 * buffer_us_ + HOLD_US;
+}
+
+namespace {
+constexpr int RATE = 48000;
+// Small buffers keep a tone close to its key; they cost wakeups only while
+// the device is open.
+constexpr int BUFFER_FRAMES = 256;
+
+bool audio_ready = false;  // the subsystem started: a device can be opened
+SDL_AudioDeviceID device = 0;
+std::int64_t (*program_clock)() = nullptr;
+Speaker speaker{RATE, BUFFER_FRAMES};
+
+void SDLCALL fill(void*, Uint8* stream, int len) {
+    speaker.fill(program_clock(), reinterpret_cast<std::int16_t*>(stream),
+                 len / static_cast<int>(sizeof(std::int16_t)));
+}
+
+bool open_device() {
     SDL_AudioSpec want{}, have{};
-    want.freq = 48000;
+    want.freq = RATE;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 1024;
+    want.samples = BUFFER_FRAMES;
     want.callback = fill;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device == 0) {
+        // The driver started but has no device: it will not have one later.
+        debug_line("silent: no audio device (%s)", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio_ready = false;
+        return false;
+    }
+    if (have.freq != speaker.timeline().sample_rate() || have.samples != speaker.buffer_frames())
+        speaker = Speaker(have.freq, have.samples);
+    return true;
+}
+
+void close_device() {
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    speaker.stopped();
+}
+}  // namespace
+
+void audio_open(std::int64_t (*now_us)()) {
+    if (audio_ready) return;
+    program_clock = now_us;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        debug_line("silent: no audio driver (%s)", SDL_GetError());
         return;
     }
-    timeline = ToneTimeline(have.freq);
-    buffer_us = have.samples * 1'000'000LL / have.freq;
-    SDL_PauseAudioDevice(device, 0);
+    debug_line("audio driver %s", SDL_GetCurrentAudioDriver());
+    audio_ready = true;
 }
 
 void audio_tone(std::int64_t time_us, int hz) {
-    if (!device) return;
+    if (!device) {
+        // Silence needs no device; a tone opens one, which starts paused.
+        if (hz == 0 || !audio_ready || !open_device()) return;
+        SDL_LockAudioDevice(device);
+        speaker.change(time_us, hz);
+        SDL_UnlockAudioDevice(device);
+        SDL_PauseAudioDevice(device, 0);
+        return;
+    }
     SDL_LockAudioDevice(device);
-    timeline.add(time_us, hz);
+    speaker.change(time_us, hz);
     SDL_UnlockAudioDevice(device);
-    last_change_us = time_us;
+}
+
+std::int64_t audio_idle_due_us() {
+    return device ? speaker.idle_from_us() : std::numeric_limits<std::int64_t>::max();
+}
+
+void audio_idle(std::int64_t now_us) {
+    if (device && now_us >= audio_idle_due_us()) close_device();
 }
 
 void audio_close(bool let_finish) {
-    if (!device) return;
-    if (let_finish &&
-        program_clock() - last_change_us < LATENCY_US + 4 * buffer_us + BEHIND_LIMIT_US) {
-        // A beep just before the end is heard, as it was on the PC.
-        for (int waited = 0; waited < 400; waited += 5) {
-            SDL_LockAudioDevice(device);
-            bool quiet = timeline.quiet();
-            SDL_UnlockAudioDevice(device);
-            if (quiet) break;
-            SDL_Delay(5);
+    if (device) {
+        if (let_finish && program_clock() < speaker.idle_from_us()) {
+            // A beep just before the end is heard, as it was on the PC.
+            for (int waited = 0; waited < 400; waited += 5) {
+                SDL_LockAudioDevice(device);
+                bool quiet = speaker.quiet();
+                SDL_UnlockAudioDevice(device);
+                if (quiet) break;
+                SDL_Delay(5);
+            }
+            SDL_Delay(static_cast<Uint32>(2 * speaker.buffer_us() / 1000 + 10));
         }
-        SDL_Delay(static_cast<Uint32>(2 * buffer_us / 1000 + 10));
+        close_device();
     }
-    SDL_CloseAudioDevice(device);
-    device = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (audio_ready) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_ready = false;
 }

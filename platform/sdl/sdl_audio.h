@@ -27,6 +27,8 @@ public:
     std::int64_t earliest_change_us() const;
     // Silent with nothing left to play.
     bool quiet() const { return hz_ == 0 && count_ == 0; }
+    // The card stopped: the next buffer sets the timeline afresh.
+    void stop() { started_ = false; }
     void render(std::int16_t* out, int frames);
     int sample_rate() const { return rate_; }
 
@@ -48,9 +50,53 @@ private:
     int phase_ = 0;  // in 1/rate of a period
 };
 
-// The sound device. Any failure leaves the program silent, never stopped.
+// The timeline against the card's clock: which program time each buffer
+// stands for, and when the device has nothing left to do. No device here:
+// the audio thread calls fill(), the program change() (under the device's
+// lock), each with the time it is now.
+class Speaker {
+public:
+    // Beyond one buffer, each sample stands for the program time this much
+    // earlier: a change is stamped up to a few milliseconds before it is
+    // made, and the audio thread does not wake exactly on time.
+    static constexpr std::int64_t HEADROOM_US = 8'000;
+    // The device runs on this long after the last tone, so that a run of
+    // beeps keeps it open.
+    static constexpr std::int64_t HOLD_US = 500'000;
+
+    Speaker(int sample_rate, int buffer_frames);
+    void change(std::int64_t time_us, int hz);
+    void fill(std::int64_t now_us, std::int16_t* out, int frames);
+    // From this time on the device may stop: the last change was to silence
+    // and its samples have been played; INT64_MAX while a tone is on.
+    std::int64_t idle_from_us() const;
+    // The device was closed: the next buffer, on a new device, sets the
+    // timeline afresh.
+    void stopped() { timeline_.stop(); }
+    bool quiet() const { return timeline_.quiet(); }
+    std::int64_t latency_us() const { return latency_us_; }
+    std::int64_t buffer_us() const { return buffer_us_; }
+    int buffer_frames() const { return buffer_frames_; }
+    const ToneTimeline& timeline() const { return timeline_; }
+
+private:
+    ToneTimeline timeline_;
+    int buffer_frames_;
+    std::int64_t buffer_us_;
+    std::int64_t latency_us_;
+    std::int64_t last_change_us_;
+    int last_hz_ = 0;
+};
+
+// The sound device, open only while a tone is due, so that a silent game
+// wakes nobody. Any failure leaves the program silent, never stopped.
 // `now_us` is the program clock; it is read from the audio thread.
 void audio_open(std::int64_t (*now_us)());
 void audio_tone(std::int64_t time_us, int hz);
+// Closes the device once it has nothing left to do; call it when
+// audio_idle_due_us() has come.
+void audio_idle(std::int64_t now_us);
+// When audio_idle() should next be called; INT64_MAX: never.
+std::int64_t audio_idle_due_us();
 // With `let_finish`, waits (briefly) until the last tone has been played.
 void audio_close(bool let_finish);

@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "monotonic_clock.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/raster.h"
 #include "sdl_audio.h"
+#include "sdl_drivers.h"
 #include "sdl_keys.h"
+#include "sdl_present.h"
 #include "sdl_window_check.h"
 #include "signal_watch.h"
 #include "terminal_input.h"
@@ -49,19 +52,19 @@ private:
     void handle(const SDL_Event& e);
     void drain_events();
     void present_if_changed();
-    void upload_raster();
-    void toggle_fullscreen();
+    void take_fullscreen_toggles();
+    void wait_for_event(int timeout_ms);
     void set_fullscreen(bool on);
     void terminal_input(bool block);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    Presenter presenter_;
     bool fullscreen_ = true;
     PressedKey pressed_key_;  // what becomes of the text the last key press types
     bool needs_present_ = true;
-    std::uint32_t shown_generation_ = 0;
-    bool uploaded_ = false;
+    // F11 and Alt+Enter pressed since the window last changed, as a parity:
+    // two presses are none.
+    bool toggle_pending_ = false;
     bool has_deadline_ = false;
     std::int64_t last_deadline_us_ = 0;
 };
@@ -75,12 +78,14 @@ std::int64_t SdlBackend::program_now_us() const {
 
 bool SdlBackend::open_display() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    choose_quiet_drivers();
+    prefer_software_presentation();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        debug_line("no video driver (%s)", SDL_GetError());
+        return false;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (std::getenv("LUMBO4_DEBUG_VIDEO"))
-        std::fprintf(stderr, "lumbo4: video driver %s\n", driver ? driver : "(none)");
+    debug_line("video driver %s", driver ? driver : "(none)");
     // SDL falls back to drivers that show nothing; a game nobody sees has failed.
     if (is_invisible_driver(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -89,16 +94,12 @@ bool SdlBackend::open_display() {
     window_ = SDL_CreateWindow(
         "Lumbo 4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT,
         SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                     SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!texture_) {
+    if (!window_ || !presenter_.open(window_)) {
+        debug_line("no window (%s)", SDL_GetError());
         close_display();
         return false;
     }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
+    debug_line("renderer %s", presenter_.renderer_name());
     SDL_PumpEvents();
     set_fullscreen(window_really_has_its_size(window_));
     Uint32 wake_event = SDL_RegisterEvents(1);
@@ -110,11 +111,8 @@ bool SdlBackend::open_display() {
 
 void SdlBackend::close_display() {
     set_signal_wake_event(0);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.close();
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -148,7 +146,8 @@ void SdlBackend::handle(const SDL_Event& e) {
         case SDL_KEYDOWN: {
             KeyAction action = translate_key(e.key.keysym, pressed_key_);
             if (action.kind == KeyAction::PUSH) push_key(action.key);
-            if (action.kind == KeyAction::TOGGLE_FULLSCREEN && !e.key.repeat) toggle_fullscreen();
+            if (action.kind == KeyAction::TOGGLE_FULLSCREEN && !e.key.repeat)
+                toggle_pending_ = !toggle_pending_;
             break;
         }
         case SDL_TEXTINPUT:
@@ -161,41 +160,43 @@ void SdlBackend::drain_events() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     take_signals();
+    take_fullscreen_toggles();
+    audio_idle(real_now_us());
 }
 
-void SdlBackend::upload_raster() {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    const Pixels& src = screen_raster().pixels;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        palette_to_rgba(&src[y * SCREEN_WIDTH], SCREEN_WIDTH,
-                        static_cast<std::uint8_t*>(pixels) + y * pitch);
-    SDL_UnlockTexture(texture_);
+// Once every key that came in has been read: a storm of presses costs one
+// change of the window at most, and a close or a signal in the storm wins.
+void SdlBackend::take_fullscreen_toggles() {
+    if (!toggle_pending_) return;
+    toggle_pending_ = false;
+    set_fullscreen(!fullscreen_);
+    take_signals();
 }
 
-// A present costs real time and CPU, so only a changed or damaged picture gets one.
-void SdlBackend::present_if_changed() {
-    std::uint32_t generation = screen_raster().generation;
-    if (!uploaded_ || generation != shown_generation_) {
-        upload_raster();
-        uploaded_ = true;
-        shown_generation_ = generation;
-        needs_present_ = true;
+// Waits for an event, at most `timeout_ms` (-1: for ever), and no longer
+// than until the sound device may close.
+void SdlBackend::wait_for_event(int timeout_ms) {
+    std::int64_t audio_due = audio_idle_due_us();
+    if (audio_due != std::numeric_limits<std::int64_t>::max()) {
+        std::int64_t until_audio =
+            std::max<std::int64_t>(0, (audio_due - real_now_us()) / 1000 + 1);
+        if (timeout_ms < 0 || until_audio < timeout_ms) timeout_ms = static_cast<int>(until_audio);
     }
-    if (!needs_present_) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    SDL_Event e;
+    if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) handle(e);
+    drain_events();
+    present_if_changed();
+}
+
+void SdlBackend::present_if_changed() {
+    presenter_.present(needs_present_);
     needs_present_ = false;
 }
-
-void SdlBackend::toggle_fullscreen() { set_fullscreen(!fullscreen_); }
 
 // Full screen where the window system grants it; else, and on request, a
 // window of the largest whole multiple of 640 x 480 that fits.
 void SdlBackend::set_fullscreen(bool on) {
+    if (on && !window_manager_running(window_)) on = false;
     if (on) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_PumpEvents();
@@ -208,7 +209,11 @@ void SdlBackend::set_fullscreen(bool on) {
         SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         SDL_GetDisplayUsableBounds(display, &usable);
         int scale = std::max(1, std::min(usable.w / SCREEN_WIDTH, usable.h / SCREEN_HEIGHT));
-        SDL_SetWindowSize(window_, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
+        int width = 0, height = 0;
+        real_window_size(window_, &width, &height);
+        // SDL waits for the window manager after a resize; none is needed.
+        if (width != SCREEN_WIDTH * scale || height != SCREEN_HEIGHT * scale)
+            SDL_SetWindowSize(window_, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
@@ -223,12 +228,7 @@ void SdlBackend::look_for_input(bool block) {
     }
     drain_events();
     present_if_changed();
-    while (block && queue_empty()) {
-        SDL_Event e;
-        if (SDL_WaitEvent(&e)) handle(e);
-        drain_events();
-        present_if_changed();
-    }
+    while (block && queue_empty()) wait_for_event(-1);
 }
 
 void SdlBackend::delay(int ms) {
@@ -248,12 +248,7 @@ void SdlBackend::delay(int ms) {
                 sleep_until_us(deadline);
                 continue;
             }
-            SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>((left - FINE_WAIT_US / 2) / 1000))) {
-                handle(e);
-                drain_events();
-                present_if_changed();
-            }
+            wait_for_event(static_cast<int>((left - FINE_WAIT_US / 2) / 1000));
         }
     }
     has_deadline_ = true;

@@ -1,0 +1,93 @@
+#include "sdl_drivers.h"
+
+#include <SDL.h>
+#include <glob.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+const char* const DEBUG_VARIABLE = "LUMBO4_DEBUG";
+
+bool set_in_environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+bool any_file_matches(const char* pattern) {
+    glob_t found{};
+    bool any = glob(pattern, 0, nullptr, &found) == 0 && found.gl_pathc > 0;
+    globfree(&found);
+    return any;
+}
+
+// libwayland prints an error line when it has no socket directory to look in.
+bool wayland_could_connect() {
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    return set_in_environment("XDG_RUNTIME_DIR") || (socket && socket[0] == '/');
+}
+
+// ALSA prints a screenful when its default device names no card; with no
+// playback device and no configuration of the user's there is nothing to find.
+bool alsa_could_play() {
+    if (any_file_matches("/dev/snd/pcmC*D*p")) return true;
+    if (set_in_environment("ALSA_CONFIG_PATH") || file_exists("/etc/asound.conf")) return true;
+    const char* home = std::getenv("HOME");
+    return home && file_exists(std::string(home) + "/.asoundrc");
+}
+
+// sndio plays through a server of its own, or else through ALSA's default device.
+bool sndio_could_play() { return alsa_could_play() || any_file_matches("/tmp/sndio/sock*"); }
+
+// The drivers SDL would try on its own (those it tries only when named,
+// such as dummy and offscreen, are left out), except `left_out` (and a
+// second one, `also_left_out`, if not null).
+template <typename Count, typename Name>
+std::string drivers_without(Count count, Name name, const char* left_out,
+                            const char* also_left_out = nullptr) {
+    static const char* const ONLY_WHEN_NAMED[] = {"offscreen", "dummy", "evdev", "disk"};
+    std::string list;
+    for (int i = 0; i < count(); ++i) {
+        const char* driver = name(i);
+        bool skip = !SDL_strcasecmp(driver, left_out) ||
+                    (also_left_out && !SDL_strcasecmp(driver, also_left_out));
+        for (const char* only : ONLY_WHEN_NAMED) skip = skip || !SDL_strcasecmp(driver, only);
+        if (skip) continue;
+        if (!list.empty()) list += ',';
+        list += driver;
+    }
+    return list;
+}
+}  // namespace
+
+void choose_quiet_drivers() {
+    if (!wayland_could_connect())
+        SDL_SetHintWithPriority(
+            SDL_HINT_VIDEODRIVER,
+            drivers_without(SDL_GetNumVideoDrivers, SDL_GetVideoDriver, "wayland").c_str(),
+            SDL_HINT_DEFAULT);
+    if (!alsa_could_play())
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER,
+                                drivers_without(SDL_GetNumAudioDrivers, SDL_GetAudioDriver, "alsa",
+                                                sndio_could_play() ? nullptr : "sndio")
+                                    .c_str(),
+                                SDL_HINT_DEFAULT);
+}
+
+bool debug_wanted() { return set_in_environment(DEBUG_VARIABLE); }
+
+void debug_line(const char* format, ...) {
+    if (!debug_wanted()) return;
+    std::va_list args;
+    va_start(args, format);
+    std::fputs("lumbo4: ", stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    va_end(args);
+}

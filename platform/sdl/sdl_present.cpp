@@ -1,0 +1,118 @@
+#include "sdl_present.h"
+
+#include "platform/palette.h"
+#include "platform/picture_scale.h"
+#include "platform/raster.h"
+
+void prefer_software_presentation() {
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_DEFAULT);
+}
+
+namespace {
+// The enlarged picture is kept in the window's own format, so that the
+// frequent copy to the window needs no conversion.
+std::uint32_t texture_format(SDL_Window* window) {
+    std::uint32_t format = SDL_GetWindowPixelFormat(window);
+    return format == SDL_PIXELFORMAT_RGB888 ? format : std::uint32_t{SDL_PIXELFORMAT_ARGB8888};
+}
+
+SDL_Texture* make_texture(SDL_Renderer* renderer, std::uint32_t format, int access, int width,
+                          int height, SDL_ScaleMode scale) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, access, width, height);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(texture, scale);
+    }
+    return texture;
+}
+}  // namespace
+
+bool Presenter::open(SDL_Window* window) {
+    format_ = texture_format(window);
+    renderer_ = SDL_CreateRenderer(window, -1, 0);
+    if (renderer_)
+        source_ = make_texture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                               SCREEN_WIDTH, SCREEN_HEIGHT, SDL_ScaleModeNearest);
+    if (!source_) {
+        close();
+        return false;
+    }
+    uploaded_ = false;
+    return true;
+}
+
+void Presenter::close() {
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    if (source_) SDL_DestroyTexture(source_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    enlarged_ = source_ = nullptr;
+    renderer_ = nullptr;
+    enlarged_whole_ = 0;
+}
+
+const char* Presenter::renderer_name() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "(none)";
+}
+
+bool Presenter::upload() {
+    std::uint32_t generation = screen_raster().generation;
+    if (uploaded_ && generation == shown_generation_) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(source_, nullptr, &pixels, &pitch) != 0) return false;
+    const Pixels& src = screen_raster().pixels;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        palette_to_rgba(&src[y * SCREEN_WIDTH], SCREEN_WIDTH,
+                        static_cast<std::uint8_t*>(pixels) + y * pitch);
+    SDL_UnlockTexture(source_);
+    uploaded_ = true;
+    shown_generation_ = generation;
+    return true;
+}
+
+// The raster enlarged by `whole` with square pixels, made when the factor
+// changes; nullptr where the renderer cannot draw into a texture.
+SDL_Texture* Presenter::enlarged(int whole) {
+    if (whole != enlarged_whole_) {
+        if (enlarged_) SDL_DestroyTexture(enlarged_);
+        enlarged_ = make_texture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, whole * SCREEN_WIDTH,
+                                 whole * SCREEN_HEIGHT, SDL_ScaleModeLinear);
+        enlarged_whole_ = whole;
+        enlarged_current_ = false;
+    }
+    if (enlarged_ && !enlarged_current_ && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+        SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        enlarged_current_ = true;
+    }
+    return enlarged_current_ ? enlarged_ : nullptr;
+}
+
+void Presenter::fill_bars(int out_width, int out_height, const SDL_Rect& p) {
+    const SDL_Rect bars[] = {{0, 0, out_width, p.y},
+                             {0, p.y + p.h, out_width, out_height - p.y - p.h},
+                             {0, p.y, p.x, p.h},
+                             {p.x + p.w, p.y, out_width - p.x - p.w, p.h}};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+}
+
+// A present costs real time and CPU, so only a changed or damaged picture gets one.
+void Presenter::present(bool damaged) {
+    if (!renderer_) return;
+    bool changed = upload();
+    if (!changed && !damaged) return;
+    if (changed) enlarged_current_ = false;
+    int out_width = SCREEN_WIDTH, out_height = SCREEN_HEIGHT;
+    SDL_GetRendererOutputSize(renderer_, &out_width, &out_height);
+    PictureScale plan = plan_picture_scale(out_width, out_height);
+    SDL_Rect picture{plan.x, plan.y, plan.width, plan.height};
+    fill_bars(out_width, out_height, picture);
+    SDL_Texture* texture = plan.exact() ? nullptr : enlarged(plan.whole);
+    SDL_RenderCopy(renderer_, texture ? texture : source_, nullptr, &picture);
+    SDL_RenderPresent(renderer_);
+}

@@ -1,0 +1,39 @@
+// The 640 x 480 picture in the window: enlarged by the largest whole
+// multiple with square pixels, then fitted smoothly into the rest, with
+// black bars around it. SDL's software renderer by default: one small
+// texture needs no GPU stack, which would cost a second window, tens of
+// megabytes and a thread per core.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// SDL's software renderer and no accelerated window surface, at default
+// priority: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still win.
+// Before the window is made.
+void prefer_software_presentation();
+
+class Presenter {
+public:
+    bool open(SDL_Window* window);
+    void close();
+    // Shows the screen raster if it changed since the last call, or always
+    // with `damaged` (exposed, resized).
+    void present(bool damaged);
+    const char* renderer_name() const;
+
+private:
+    bool upload();
+    SDL_Texture* enlarged(int whole);
+    void fill_bars(int out_width, int out_height, const SDL_Rect& picture);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* source_ = nullptr;    // the raster, 640 x 480
+    SDL_Texture* enlarged_ = nullptr;  // the raster at a whole multiple
+    std::uint32_t format_ = SDL_PIXELFORMAT_ARGB8888;
+    int enlarged_whole_ = 0;
+    bool enlarged_current_ = false;
+    bool uploaded_ = false;
+    std::uint32_t shown_generation_ = 0;
+};

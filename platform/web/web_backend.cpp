@@ -33,11 +33,11 @@ EM_JS(void, web_console_line, (const char* utf8), { LumboPage.consoleLine(UTF8To
 EM_JS(void, web_ended, (int code), { LumboPage.ended(code); });
 // Never resumes: the ended program stays suspended, so no exit unwinds
 // through the browser's callbacks.
-EM_ASYNC_JS(void, web_halt, (), { await new Promise(() = > {}); });
+EM_ASYNC_JS(void, web_halt, (), { await new Promise(function(){}); });
 EM_JS(void, web_note, (int event), { LumboPage.note(event); });
 EM_JS(int, web_url_param, (const char* name, char* out, int size), {
     const v = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (v == = null) return -1;
+    if (v == null) return -1;  // null: no such parameter
     stringToUTF8(v, out, size);
     return lengthBytesUTF8(v);
 });

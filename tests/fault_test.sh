@@ -92,6 +92,38 @@ for how in closed "at end of file"; do
     fail "no display, standard input $how: console '$(cat "$work/console.out")'"
 done
 
+# In a terminal without a display: SIGQUIT (Ctrl+\ there) and SIGHUP while the
+# game waits for its key end it with 0 and leave the terminal as it was (echo
+# and line mode back on).
+cat >"$work/in_terminal.py" <<'EOF'
+import os, pty, select, signal, sys, termios, time
+game, sig = sys.argv[1], getattr(signal, sys.argv[2])
+master, slave = pty.openpty()
+env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+pid = os.fork()
+if pid == 0:
+    os.setsid()
+    for fd in (0, 1, 2):
+        os.dup2(slave, fd)
+    os.execve(game, [game], env)
+seen, deadline = b"", time.time() + 5
+while b"INVIO" not in seen and time.time() < deadline:
+    if select.select([master], [], [], 0.1)[0]:
+        seen += os.read(master, 1024)
+time.sleep(0.2)  # into the key read, the terminal raw
+raw = not termios.tcgetattr(slave)[3] & termios.ECHO
+os.kill(pid, sig)
+_, status = os.waitpid(pid, 0)
+lflag = termios.tcgetattr(slave)[3]
+restored = bool(lflag & termios.ECHO and lflag & termios.ICANON)
+print(os.waitstatus_to_exitcode(status), "raw" if raw else "cooked", "restored" if restored else "left raw")
+EOF
+for sig in SIGQUIT SIGHUP; do
+  result=$(timeout 10 python3 "$work/in_terminal.py" "$game" $sig) || fail "$sig in a terminal: the helper failed"
+  [ "$result" = "0 raw restored" ] || fail "$sig in a terminal: '$result', expected '0 raw restored'"
+  note "$sig in a terminal without a display: $result"
+done
+
 # Video drivers that show nothing count as no display: the same line, exit 0.
 for driver in offscreen dummy evdev; do
   env SDL_VIDEODRIVER=$driver "$game" </dev/null >"$work/console.out" 2>"$work/console.err" &

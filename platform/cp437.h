@@ -54,8 +54,10 @@ constexpr int unicode_to_cp437(char32_t cp) {
     return -1;
 }
 
-// Decodes one UTF-8 sequence at s[i], advancing i; returns U+FFFD on bad input.
+// Decodes one UTF-8 sequence at s[i], advancing i; returns U+FFFD on bad
+// input, and at or past the end (where i stays).
 constexpr char32_t decode_utf8(std::string_view s, std::size_t& i) {
+    if (i >= s.size()) return 0xFFFD;
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char b = byte(i++);
     if (b < 0x80) return b;
@@ -109,3 +111,8 @@ template <cp437_detail::Utf8Literal S>
 constexpr const char* operator""_cp437() {
     return cp437_detail::converted<S>.bytes;
 }
+
+// Text from outside (an argument, a script) for a message on a terminal:
+// in double quotes, with control bytes, quotes, backslashes and bytes that
+// are not UTF-8 written as escapes, so that no garbage reaches the terminal.
+std::string quoted(std::string_view text);

@@ -1,6 +1,10 @@
 #include "platform/random.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
+
+#include "platform/cp437.h"
 
 namespace {
 std::uint64_t state = 1;
@@ -28,4 +32,27 @@ double next_random() {
 
 void script_random(const std::vector<double>& values) {
     scripted.assign(values.begin(), values.end());
+}
+
+bool parse_random_list(std::string_view list, std::vector<double>& values, std::string& error) {
+    std::vector<double> parsed;
+    std::size_t number = 1;
+    for (std::size_t at = 0;; ++number) {
+        std::size_t comma = std::min(list.find(',', at), list.size());
+        std::string part(list.substr(at, comma - at));
+        char* end = nullptr;
+        // strtod alone would also take leading blanks, signs, "nan" and "inf".
+        bool decimal = !part.empty() && (part[0] == '.' || (part[0] >= '0' && part[0] <= '9'));
+        double v = decimal ? std::strtod(part.c_str(), &end) : 0;
+        if (!decimal || *end != '\0' || !(v >= 0.0 && v < 1.0)) {
+            error = "value " + std::to_string(number) + " " +
+                    (part.empty() ? "is empty" : quoted(part) + " is not a number in [0, 1)");
+            return false;
+        }
+        parsed.push_back(v);
+        if (comma == list.size()) break;
+        at = comma + 1;
+    }
+    values = std::move(parsed);
+    return true;
 }

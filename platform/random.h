@@ -2,9 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 void seed_random(std::uint64_t seed);
 double next_random();
 // The next values next_random returns, before the generator resumes (replays).
 void script_random(const std::vector<double>& values);
+
+// The list of scripted values as the replay tool and the page take it:
+// "R1,R2,...", each a decimal number in [0, 1). A list with anything else in
+// it (an empty value, a trailing comma, a word) is refused as a whole, with
+// `error` saying which value and why; `values` is then left as it was.
+bool parse_random_list(std::string_view list, std::vector<double>& values, std::string& error);

@@ -1,6 +1,10 @@
 // lumbo4: the game in a real window.
 #include <fcntl.h>
 
+#include <new>
+#include <system_error>
+
+#include "platform/sdl/cannot_run.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/services.h"
 #include "shell/program.h"
@@ -11,8 +15,15 @@ int main() {
     // as if it were the console; /dev/null keeps its place instead.
     for (int fd = 0; fd <= 2; ++fd)
         if (fcntl(fd, F_GETFD) == -1) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    watch_signals();
-    set_backend(&sdl_backend());
-    run_program();
+    // Without a thread or memory it needs, the game says so and ends.
+    try {
+        watch_signals();
+        set_backend(&sdl_backend());
+        run_program();
+    } catch (const std::bad_alloc&) {
+        cannot_run("out of memory");
+    } catch (const std::system_error& e) {
+        cannot_run(e.what());
+    }
     exit_program(0);
 }

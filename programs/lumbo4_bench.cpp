@@ -2,7 +2,7 @@
 //   lumbo4-bench [--repeat N]               the built-in suite
 //   lumbo4-bench [--repeat N] LEVEL MOVES   one position
 // MOVES: the columns 1–7 in the order the tokens were dropped, the last one the
-// user's; "-" is the empty board. The CPU is to move.
+// user's; "-" is the empty board. The CPU is to move, in a game not yet over.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,18 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "match/board.h"
+#include "match/bench_position.h"
+#include "match/bench_suite.h"
 #include "match/search.h"
 
 namespace {
 
 constexpr int BAD_ARGUMENTS = 2;
-
-struct Position {
-    Board board;
-    ColumnHeights heights;
-    Column column;  // the user's last column, 4 on the empty board
-};
+// At about 165 ms a round of the suite, the most takes some three minutes.
+constexpr long MAX_REPEAT = 1000;
 
 bool parse_level(const char* text, Level& level) {
     if (std::strcmp(text, "3") && std::strcmp(text, "5") && std::strcmp(text, "7")) {
@@ -33,33 +30,11 @@ bool parse_level(const char* text, Level& level) {
     return true;
 }
 
-bool parse_moves(const std::string& moves, Position& position) {
-    init_board(position.board, position.heights);
-    position.column = 4;
-    if (moves == "-") return true;
-    if (moves.empty()) {
-        std::fprintf(stderr, "lumbo4-bench: no moves given (use - for the empty board)\n");
-        return false;
-    }
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const char digit = moves[i];
-        if (digit < '1' || digit > '7') {
-            std::fprintf(stderr, "lumbo4-bench: move %zu '%c' is not a column 1-7\n", i + 1, digit);
-            return false;
-        }
-        const Column column = static_cast<Column>(digit - '0');
-        if (position.heights[column] == 0) {
-            std::fprintf(stderr, "lumbo4-bench: move %zu drops into column %d, which is full\n",
-                         i + 1, column);
-            return false;
-        }
-        // The last token is the user's; before it the sides alternate.
-        const bool users = (moves.size() - 1 - i) % 2 == 0;
-        position.board[position.heights[column]][column] = users ? PLAYER_USER : PLAYER_CPU;
-        --position.heights[column];
-        position.column = column;
-    }
-    return true;
+bool parse_moves(const char* moves, BenchPosition& position) {
+    std::string error;
+    if (parse_bench_position(moves, position, error)) return true;
+    std::fprintf(stderr, "lumbo4-bench: %s\n", error.c_str());
+    return false;
 }
 
 struct Result {
@@ -68,7 +43,7 @@ struct Result {
     double ms;  // median of one choose_cpu_column call
 };
 
-Result run(const Position& position, Level level, int repeat) {
+Result run(const BenchPosition& position, Level level, int repeat) {
     Result result{position.column, {}, 0};
     choose_cpu_column(result.column, position.board, position.heights, level, result.tally);
 
@@ -95,27 +70,16 @@ void print(const Result& result) {
                 result.tally.best, result.ms);
 }
 
-struct SuiteEntry {
-    Level level;
-    const char* moves;
-};
-
-// The empty board at every level, then middle games at the hardest one.
-constexpr SuiteEntry SUITE[] = {
-    {3, "-"},       {5, "-"},          {7, "-"},        {7, "4453"},
-    {7, "4455"},  // the CPU forks: a win two tokens on
-    {7, "4344523"}, {7, "3453442655"}, {7, "34452263"}, {7, "443355"},  // a win at once
-};
-
 int run_suite(int repeat) {
     std::uint64_t nodes = 0;
     double ms = 0;
-    for (const SuiteEntry& entry : SUITE) {
-        Position position;
+    for (const BenchEntry& entry : BENCH_SUITE) {
+        BenchPosition position;
         if (!parse_moves(entry.moves, position)) return BAD_ARGUMENTS;
         const Result result = run(position, entry.level, repeat);
         std::printf("level=%d moves=%-18s ", entry.level, entry.moves);
         print(result);
+        std::fflush(stdout);  // each line as it is done: a long run shows its progress
         nodes += result.tally.nodes;
         ms += result.ms;
     }
@@ -138,9 +102,9 @@ int main(int argc, char** argv) {
         if (arg + 1 >= argc) return usage();
         char* end = nullptr;
         const long n = std::strtol(argv[arg + 1], &end, 10);
-        if (*end != '\0' || n < 1 || n > 100000) {
-            std::fprintf(stderr, "lumbo4-bench: repeat '%s' is not a count 1-100000\n",
-                         argv[arg + 1]);
+        if (*end != '\0' || n < 1 || n > MAX_REPEAT) {
+            std::fprintf(stderr, "lumbo4-bench: repeat '%s' is not a count 1-%ld\n", argv[arg + 1],
+                         MAX_REPEAT);
             return BAD_ARGUMENTS;
         }
         repeat = static_cast<int>(n);
@@ -151,7 +115,7 @@ int main(int argc, char** argv) {
     if (argc - arg != 2) return usage();
 
     Level level;
-    Position position;
+    BenchPosition position;
     if (!parse_level(argv[arg], level) || !parse_moves(argv[arg + 1], position))
         return BAD_ARGUMENTS;
     print(run(position, level, repeat ? repeat : 1));

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -191,6 +192,22 @@ int usage() {
                  "memory grows by more than K kB (default 1024) from its start to its end.\n");
     return 2;
 }
+
+// A whole decimal number in [lo, hi]; else says which option and why.
+bool parse_count(const std::string& option, const char* text, unsigned long long lo,
+                 unsigned long long hi, unsigned long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    // strtoull alone would take "-1" as a huge count, and blanks and signs.
+    bool digits = text[0] >= '0' && text[0] <= '9';
+    out = digits ? std::strtoull(text, &end, 10) : 0;
+    if (!digits || *end != '\0' || errno == ERANGE || out < lo || out > hi) {
+        std::fprintf(stderr, "lumbo4-soak: %s '%s' is not a whole number %llu-%llu\n",
+                     option.c_str(), text, lo, hi);
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,20 +215,31 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (i + 1 >= argc) return usage();
-        char* end = nullptr;
-        unsigned long long v = std::strtoull(argv[++i], &end, 10);
-        if (*end != '\0') return usage();
+        unsigned long long lo = 0, hi = ~0ull;
+        if (arg == "--matches") {
+            lo = 1, hi = 100'000'000;
+        } else if (arg == "--workers") {
+            lo = 1, hi = 256;
+        } else if (arg == "--rss-slack-kb") {
+            hi = 100'000'000;
+        } else if (arg != "--seed") {
+            std::fprintf(stderr, "lumbo4-soak: unknown option '%s'\n", arg.c_str());
+            return usage();
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "lumbo4-soak: missing value after %s\n", arg.c_str());
+            return usage();
+        }
+        unsigned long long v = 0;
+        if (!parse_count(arg, argv[++i], lo, hi, v)) return usage();
         if (arg == "--matches")
             matches = static_cast<long>(v);
         else if (arg == "--workers")
             workers = static_cast<long>(v);
         else if (arg == "--seed")
             seed = v;
-        else if (arg == "--rss-slack-kb")
-            slack_kb = static_cast<long>(v);
         else
-            return usage();
+            slack_kb = static_cast<long>(v);
     }
     if (workers <= 0) {
         long cpus = sysconf(_SC_NPROCESSORS_ONLN);

@@ -97,6 +97,97 @@ for how in closed "at end of file"; do
   [ ! -s "$work/console.err" ] || fail "no display, standard input $how: the terminal got '$(head -n 3 "$work/console.err")'"
 done
 
+# In a terminal without a display: SIGQUIT (Ctrl+\ there) and SIGHUP while the
+# game waits for its key end it with 0 and leave the terminal as it was (echo
+# and line mode back on).
+cat >"$work/in_terminal.py" <<'EOF'
+import os, pty, select, signal, sys, termios, time
+game, sig = sys.argv[1], getattr(signal, sys.argv[2])
+master, slave = pty.openpty()
+env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+pid = os.fork()
+if pid == 0:
+    os.setsid()
+    for fd in (0, 1, 2):
+        os.dup2(slave, fd)
+    os.execve(game, [game], env)
+seen, deadline = b"", time.time() + 5
+while b"INVIO" not in seen and time.time() < deadline:
+    if select.select([master], [], [], 0.1)[0]:
+        seen += os.read(master, 1024)
+time.sleep(0.2)  # into the key read, the terminal raw
+raw = not termios.tcgetattr(slave)[3] & termios.ECHO
+os.kill(pid, sig)
+_, status = os.waitpid(pid, 0)
+lflag = termios.tcgetattr(slave)[3]
+restored = bool(lflag & termios.ECHO and lflag & termios.ICANON)
+print(os.waitstatus_to_exitcode(status), "raw" if raw else "cooked", "restored" if restored else "left raw")
+EOF
+for sig in SIGQUIT SIGHUP; do
+  result=$(timeout 10 python3 "$work/in_terminal.py" "$game" $sig) || fail "$sig in a terminal: the helper failed"
+  [ "$result" = "0 raw restored" ] || fail "$sig in a terminal: '$result', expected '0 raw restored'"
+  note "$sig in a terminal without a display: $result"
+done
+
+# Video drivers that show nothing count as no display: the same line, exit 0.
+for driver in offscreen dummy evdev; do
+  env SDL_VIDEODRIVER=$driver "$game" </dev/null >"$work/console.out" 2>"$work/console.err" &
+  game_pid=$!
+  expect_exit "video driver $driver" 0 5
+  cmp -s "$work/console.out" "$work/console.expected" ||
+    fail "video driver $driver: console '$(cat "$work/console.out")'"
+done
+
+# --- The console can never stop or kill the game. Standard output is a pipe
+# that is full and nobody reads, or a pipe whose reader has gone: the game
+# still ends at once, with its own exit code (0, or 255 after a break).
+mkfifo "$work/full.fifo"
+exec {full_fd}<>"$work/full.fifo"
+timeout 1 cat /dev/zero >&"$full_fd" || true  # filled until cat blocks
+exec {gone_fd}> >(exec true)
+wait $!  # the only reader is gone
+for stream in full gone; do
+  if [ $stream = full ]; then out_fd=$full_fd; else out_fd=$gone_fd; fi
+  env -u DISPLAY -u WAYLAND_DISPLAY "$game" </dev/null >&"$out_fd" 2>"$work/pipe-$stream.err" &
+  game_pid=$!
+  expect_exit "no display, standard output a $stream pipe" 0 2
+  game_stdout_fd=$out_fd start_game "pipe-$stream-break" SDL_AUDIODRIVER=dummy
+  xdotool key space
+  sleep 0.3
+  xdotool key ctrl+Pause
+  expect_exit "Ctrl+Break, standard output a $stream pipe" 255 1
+  game_stdout_fd=$out_fd start_game "pipe-$stream-term" SDL_AUDIODRIVER=dummy
+  xdotool key space
+  sleep 0.3
+  kill -TERM "$game_pid"
+  expect_exit "SIGTERM, standard output a $stream pipe" 0 1
+done
+exec {full_fd}>&- {gone_fd}>&-
+
+# --- Under an address-space limit the game either runs (a window comes up)
+# or ends with one line saying why and exit code 1; never an abort (134) or
+# a segfault (139). The small limit refuses the signal watcher's thread, the
+# middle ones the GL stack under SDL.
+for limit_kb in 30000 150000 600000 1500000; do
+  (ulimit -v "$limit_kb" && exec env SDL_AUDIODRIVER=dummy "$game") \
+    </dev/null >"$work/limit.out" 2>"$work/limit-$limit_kb.err" &
+  game_pid=$!
+  for _ in $(seq 60); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    [ -n "$(xdotool search --onlyvisible --name '^Lumbo 4$' 2>/dev/null)" ] ||
+      fail "address space $limit_kb kB: running after 3 s without a window"
+    kill -TERM "$game_pid"
+    expect_exit "address space $limit_kb kB: runs" 0 2
+  else
+    expect_exit "address space $limit_kb kB: cannot run" 1 1
+    grep -q '^lumbo4: cannot run: ' "$work/limit-$limit_kb.err" ||
+      fail "address space $limit_kb kB: no line saying why"
+  fi
+done
+
 # Standard output closed too: the break mark goes nowhere, the game still
 # leaves with 255 and its window goes.
 env SDL_AUDIODRIVER=dummy "$game" <&- >&- 2>"$work/closed-streams.err" &
@@ -122,13 +213,19 @@ goto_place() {
   esac
 }
 for place in title menu drop prompt; do
-  for how in close-button SIGTERM; do
+  for how in close-button destroyed SIGTERM SIGHUP SIGQUIT; do
     start_game "close-$place-$how" SDL_AUDIODRIVER=dummy
     goto_place "$place"
     kill -0 "$game_pid" 2>/dev/null || fail "$how at the $place: the game ended too early"
-    if [ "$how" = SIGTERM ]; then kill -TERM "$game_pid"; else "$work/wm_delete" "$window"; fi
+    case $how in
+      close-button) "$work/wm_delete" "$window" ;;
+      destroyed) xdotool windowclose "$window" ;;  # XDestroyWindow from outside
+      *) kill -"${how#SIG}" "$game_pid" ;;
+    esac
     expect_exit "$how at the $place" 0 1
     [ "$elapsed_ms" -lt 500 ] || fail "$how at the $place: took $elapsed_ms ms"
+    [ ! -s "$work/close-$place-$how.err" ] ||
+      fail "$how at the $place: printed '$(head -n 3 "$work/close-$place-$how.err")'"
   done
 done
 

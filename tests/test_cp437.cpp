@@ -17,3 +17,31 @@ TEST(Cp437, EveryByteButTheKeyboardsControlBytesSurvivesARoundTrip) {
     EXPECT_EQ(back, bytes);
     EXPECT_EQ(utf8_to_cp437("€a"), "a");  // no byte for the euro sign: dropped
 }
+
+TEST(Cp437, DecodingAtTheEndReadsNothing) {
+    // An empty token once reached decode_utf8 and read past its end.
+    std::size_t i = 0;
+    EXPECT_EQ(decode_utf8(std::string_view{}, i), U'\uFFFD');
+    EXPECT_EQ(i, 0u);
+    i = 2;
+    EXPECT_EQ(decode_utf8("ab", i), U'\uFFFD');
+    EXPECT_EQ(i, 2u);
+}
+
+TEST(Cp437, QuotedTextCarriesNoControlBytesOrBrokenUtf8) {
+    struct Case {
+        std::string_view text, shown;
+    };
+    const Case cases[] = {
+        {"", "\"\""},
+        {"space", "\"space\""},
+        {"è€", "\"è€\""},
+        {"\x1b[31mred", "\"\\x1b[31mred\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"\xff\xc3", "\"\\xff\\xc3\""},
+        {"\xef\xbf\xbd", "\"\xef\xbf\xbd\""},  // a real U+FFFD is text
+        {"\xc2\x9b", "\"\\xc2\\x9b\""},        // the C1 control CSI
+        {"tab\there\x7f", "\"tab\\x09here\\x7f\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quoted(c.text), c.shown) << c.text;
+}

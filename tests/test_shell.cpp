@@ -116,11 +116,52 @@ TEST(Replay, TimedKeysArriveDuringDelaysAndShotsFollowTheSameRules) {
 }
 
 TEST(Replay, BadTokensAreNamed) {
-    for (const char* bad : {"lft", "byte:0", "byte:256", "ext:x", "wait:5", "€"}) {
+    for (const char* bad : {"lft", "byte:0", "byte:256", "ext:x", "wait:5", "€", ""}) {
         std::string error;
         std::vector<std::string> tokens{bad};
         EXPECT_FALSE(parse_script(tokens, error).has_value()) << bad;
-        EXPECT_NE(error.find(bad), std::string::npos) << error;
+        EXPECT_NE(error.find('"' + std::string(bad) + '"'), std::string::npos) << error;
     }
+    // Garbage is named in escapes, never echoed raw to the terminal.
+    std::string error;
+    EXPECT_FALSE(parse_script({"\x1b]0;x\x07"}, error).has_value());
+    EXPECT_EQ(error, "bad token: \"\\x1b]0;x\\x07\"");
+}
+
+TEST(Replay, SinksGetEveryLineAndShotAsItHappens) {
+    const std::vector<std::string> tokens{"shot:title", "space", "shot:menu", "E", "Y"};
+    ReplayResult kept = replay(tokens);
+    std::vector<std::string> lines;
+    std::vector<Shot> shots;
+    ReplayOptions options;
+    options.log_sink = [&](const std::string& line) { lines.push_back(line); };
+    options.shot_sink = [&](const Shot& shot) {
+        shots.push_back(shot);
+        lines.push_back("shot " + shot.file);  // where in the log it came
+    };
+    ReplayResult streamed = replay(tokens, options);
+    EXPECT_TRUE(streamed.log.empty());
+    EXPECT_TRUE(streamed.shots.empty());
+    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(kept.shots.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(shots[i].file, kept.shots[i].file);
+        EXPECT_EQ(shots[i].time_ms, kept.shots[i].time_ms);
+        EXPECT_TRUE(shots[i].pixels == kept.shots[i].pixels);
+    }
+    // Each shot between the keys around it, where the script put it.
+    auto at = [&](const std::string& end) {
+        auto it = std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.ends_with(end); });
+        return it - lines.begin();
+    };
+    EXPECT_LT(at("shot title"), at(" key 32"));
+    EXPECT_LT(at(" key 32"), at("shot menu"));
+    EXPECT_LT(at("shot menu"), at(" key 69"));
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.starts_with("shot "); }),
+                lines.end());
+    EXPECT_EQ(lines, kept.log);
+    EXPECT_EQ(streamed.exit_code, kept.exit_code);
 }
 }  // namespace

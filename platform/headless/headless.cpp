@@ -86,12 +86,20 @@ private:
         if (item.kind == ScriptItem::KEY) {
             push_key(item.key);
         } else {
-            result_.shots.push_back({item.file, now_, screen_raster().pixels});
+            Shot shot{item.file, now_, screen_raster().pixels};
+            if (options_.shot_sink)
+                options_.shot_sink(shot);
+            else
+                result_.shots.push_back(std::move(shot));
         }
     }
 
     void log(const std::string& event) {
-        result_.log.push_back(std::to_string(now_) + " " + event);
+        std::string line = std::to_string(now_) + " " + event;
+        if (options_.log_sink)
+            options_.log_sink(line);
+        else
+            result_.log.push_back(std::move(line));
     }
 
     const std::vector<ScriptItem>& script_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ struct ScriptItem {
 std::optional<std::vector<ScriptItem>> parse_script(const std::vector<std::string>& tokens,
                                                     std::string& error);
 
+struct Shot {
+    std::string file;
+    std::int64_t time_ms = 0;
+    Pixels pixels{};
+};
+
 struct ReplayOptions {
     std::uint64_t seed = 1;
     std::vector<double> random;  // random_real returns these first
@@ -32,15 +39,14 @@ struct ReplayOptions {
     // Stops the replay once program time would pass this many ms (0: never),
     // so a program that keeps waiting without asking for a key cannot run on.
     std::int64_t max_time_ms = 0;
-};
-
-struct Shot {
-    std::string file;
-    std::int64_t time_ms = 0;
-    Pixels pixels{};
+    // Where each log line and screenshot goes the moment it happens, instead
+    // of into the result: memory then stays flat however long the script.
+    std::function<void(const std::string& line)> log_sink;
+    std::function<void(const Shot& shot)> shot_sink;
 };
 
 struct ReplayResult {
+    // log and shots stay empty where ReplayOptions gives a sink for them.
     std::vector<std::string> log;  // "T sound HZ", "T key BYTE", "T text X Y STRING", ...
     bool exited = false;           // the program ended by itself (else: idle)
     bool timed_out = false;        // stopped by max_time_ms

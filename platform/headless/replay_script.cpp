@@ -67,6 +67,7 @@ bool parse_key(std::string_view t, KeyEntry& key) {
         }
     }
     // One character stands for its own code page 437 byte.
+    if (t.empty()) return false;
     std::size_t i = 0;
     char32_t cp = decode_utf8(t, i);
     if (i == t.size()) {
@@ -89,7 +90,7 @@ std::optional<std::vector<ScriptItem>> parse_script(const std::vector<std::strin
         int ms = 0;
         if (number_after(token, "wait:", 0, 100000000, ms)) {
             if (wait) {
-                error = "two waits in a row: " + wait_token + " " + token;
+                error = "two waits in a row: " + quoted(wait_token) + " " + quoted(token);
                 return std::nullopt;
             }
             wait = ms;
@@ -104,13 +105,13 @@ std::optional<std::vector<ScriptItem>> parse_script(const std::vector<std::strin
             item.kind = ScriptItem::SHOT;
             item.file = token.substr(5);
         } else if (!parse_key(token, item.key)) {
-            error = "bad token: " + token;
+            error = "bad token: " + quoted(token);
             return std::nullopt;
         }
         items.push_back(item);
     }
     if (wait) {
-        error = "nothing follows " + wait_token;
+        error = "nothing follows " + quoted(wait_token);
         return std::nullopt;
     }
     return items;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+#include "cannot_run.h"
+#include "console_output.h"
 #include "monotonic_clock.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
@@ -21,6 +23,7 @@
 #include "sdl_window_check.h"
 #include "signal_watch.h"
 #include "terminal_input.h"
+#include "x_errors.h"
 
 namespace {
 // A delay that begins this soon after the previous one ended continues the
@@ -29,8 +32,17 @@ constexpr std::int64_t STRAIGHT_ON_US = 5'000;
 // SDL's own waits are good to a millisecond; the rest is slept precisely.
 constexpr std::int64_t FINE_WAIT_US = 2'000;
 
+// The video drivers that put a picture in front of the player. SDL also has
+// drivers that show nothing (offscreen, dummy, evdev, ...), and new ones come
+// with new versions: any driver not named here counts as no display.
+constexpr const char* VISIBLE_DRIVERS[] = {"x11", "wayland", "kmsdrm",
+                                           "rpi", "vivante", "directfb"};
+
 bool is_invisible_driver(const char* driver) {
-    return !driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy");
+    if (!driver) return true;
+    for (const char* visible : VISIBLE_DRIVERS)
+        if (!SDL_strcasecmp(driver, visible)) return false;
+    return true;
 }
 
 class SdlBackend final : public Backend {
@@ -77,9 +89,11 @@ std::int64_t SdlBackend::program_now_us() const {
 }
 
 bool SdlBackend::open_display() {
+    CrashGuard guard("the graphics library failed while opening the window (short of memory?)");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     choose_quiet_drivers();
     prefer_software_presentation();
+    take_x_errors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         debug_line("no video driver (%s)", SDL_GetError());
         return false;
@@ -123,12 +137,11 @@ void SdlBackend::finish(int code, bool let_sound_finish) {
     audio_close(let_sound_finish);
     SDL_Quit();
     restore_terminal();
-    std::fflush(stdout);
     _exit(code);
 }
 
 void SdlBackend::take_signals() {
-    if (quit_requested()) finish(0, false);
+    if (quit_requested() || window_destroyed()) finish(0, false);
     if (take_break_request()) push_key(KEY_BREAK);
 }
 
@@ -256,9 +269,7 @@ void SdlBackend::delay(int ms) {
 }
 
 void SdlBackend::console_line(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    write_without_blocking(STDOUT_FILENO, text);
 }
 
 std::uint64_t SdlBackend::clock_seed() {

@@ -8,9 +8,14 @@
 #include <atomic>
 #include <csignal>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
+// SIGINT is a break; the others end the game as the close button does (the
+// terminal's Ctrl+\, a hang-up, a plain kill), the terminal put back first.
+constexpr int WATCHED[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
+
 std::atomic<bool> break_requested{false}, quit{false};
 int wake_pipe[2] = {-1, -1};
 std::mutex wake_mutex;
@@ -30,23 +35,34 @@ void wake_event_loop() {
 }  // namespace
 
 void watch_signals() {
+    // A console nobody reads any more must not kill the game: the write
+    // fails instead, and the game ends with its own exit code.
+    std::signal(SIGPIPE, SIG_IGN);
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    for (int sig : WATCHED) sigaddset(&set, sig);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
-    std::thread([set] {
-        for (;;) {
-            int sig = 0;
-            if (sigwait(&set, &sig) != 0) continue;
-            if (sig == SIGINT)
-                break_requested = true;
-            else
-                quit = true;
-            wake_event_loop();
-        }
-    }).detach();
+    std::thread watcher;
+    try {
+        watcher = std::thread([set] {
+            for (;;) {
+                int sig = 0;
+                if (sigwait(&set, &sig) != 0) continue;
+                if (sig == SIGINT)
+                    break_requested = true;
+                else
+                    quit = true;
+                wake_event_loop();
+            }
+        });
+    } catch (...) {
+        // Nobody would take the signals: give them back their default actions.
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "cannot start the signal watcher");
+    }
+    watcher.detach();
 }
 
 bool quit_requested() { return quit; }

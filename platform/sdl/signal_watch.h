@@ -1,12 +1,13 @@
-// SIGINT (the terminal's Ctrl+C, a break) and SIGTERM (quit now), taken by a
-// watcher thread instead of a handler, so that waking the event loop may use
-// calls that are not async-signal-safe.
+// SIGINT (the terminal's Ctrl+C, a break) and SIGTERM, SIGQUIT and SIGHUP
+// (quit now), taken by a watcher thread instead of a handler, so that waking
+// the event loop may use calls that are not async-signal-safe.
 #pragma once
 
 #include <cstdint>
 
 // Call first thing in main, before any thread exists: the signals are
-// blocked in every thread and taken by the one watcher.
+// blocked in every thread and taken by the one watcher. Throws
+// std::system_error when the watcher thread cannot start.
 void watch_signals();
 
 bool quit_requested();

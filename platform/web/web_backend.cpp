@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -216,17 +217,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_scale(int out_width, int out_hei
 }
 
 void apply_page_options() {
-    std::string list = url_param("random");
+    // A bad list is ignored as a whole, and the page's console says why.
+    std::string list = url_param("random"), error;
     std::vector<double> values;
-    for (std::size_t at = 0; !list.empty() && at <= list.size();) {
-        std::size_t comma = list.find(',', at);
-        if (comma == std::string::npos) comma = list.size();
-        std::string part = list.substr(at, comma - at);
-        char* end = nullptr;
-        double v = std::strtod(part.c_str(), &end);
-        if (!part.empty() && *end == '\0' && v >= 0 && v < 1) values.push_back(v);
-        at = comma + 1;
-    }
+    if (!list.empty() && !parse_random_list(list, values, error))
+        std::fprintf(stderr, "lumbo4: ?random= ignored: %s\n", error.c_str());
     script_random(values);
 
     std::string seed = url_param("seed");

@@ -1,0 +1,12 @@
+// Errors from the X server, taken by the game instead of Xlib's default,
+// which prints a report and ends the process with exit code 1.
+#pragma once
+
+// Call before the display is opened. From then on a failed request is no
+// longer fatal: the SDL call that made it fails or carries on, and a window
+// destroyed from outside (BadWindow) is noted for window_destroyed().
+void take_x_errors();
+
+// True once the X server said the game's window no longer exists: for the
+// player that is the same as pressing its close button.
+bool window_destroyed();

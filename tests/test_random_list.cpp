@@ -1,0 +1,40 @@
+// The one parser of scripted random numbers, used by the replay tool's
+// --random and the page's ?random=.
+#include <gtest/gtest.h>
+
+#include "platform/random.h"
+
+namespace {
+TEST(RandomList, GoodListsGiveTheirValuesInOrder) {
+    std::vector<double> values;
+    std::string error;
+    ASSERT_TRUE(parse_random_list("0.3,0,0.999,.5", values, error)) << error;
+    EXPECT_EQ(values, (std::vector<double>{0.3, 0.0, 0.999, 0.5}));
+}
+
+TEST(RandomList, AnyBadValueRefusesTheWholeList) {
+    struct Case {
+        const char* list;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "value 1 is empty"},
+        {"0.5,", "value 2 is empty"},
+        {",0.5", "value 1 is empty"},
+        {"0.1,,0.2", "value 2 is empty"},
+        {"1", "value 1 \"1\" is not a number in [0, 1)"},
+        {"0.2,-0.1", "value 2 \"-0.1\" is not a number in [0, 1)"},
+        {"0.5x", "value 1 \"0.5x\" is not a number in [0, 1)"},
+        {"nan", "value 1 \"nan\" is not a number in [0, 1)"},
+        {" 0.5", "value 1 \" 0.5\" is not a number in [0, 1)"},
+        {"0.5\x1b", "value 1 \"0.5\\x1b\" is not a number in [0, 1)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values{0.25};
+        std::string error;
+        EXPECT_FALSE(parse_random_list(c.list, values, error)) << c.list;
+        EXPECT_EQ(error, c.why) << c.list;
+        EXPECT_EQ(values, std::vector<double>{0.25}) << "left as it was: " << c.list;
+    }
+}
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "match/board_geometry.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/services.h"
@@ -15,47 +16,36 @@ constexpr int KEY_SPACE = 32;
 // count as arrows, while an extended key with scan code 32 counts as space.
 int read_choice_key() {
     for (;;) {
-        int c = read_key();
-        if (c != 0 && c != KEY_SPACE) continue;
-        if (c == 0) c = read_key();
-        if (c == KEY_SPACE || c == SCAN_LEFT || c == SCAN_RIGHT) return c;
+        int key = read_key();
+        if (key != 0 && key != KEY_SPACE) continue;
+        if (key == 0) key = read_key();
+        if (key == KEY_SPACE || key == SCAN_LEFT || key == SCAN_RIGHT) return key;
     }
 }
 }  // namespace
 
 void choose_user_column(Column& column, const ColumnHeights& heights) {
-    // 1. The empty pattern: the bars below clear to white.
+    // The empty pattern: the bars below clear to white.
     column = 4;
-    std::int16_t x = 320;
     setfillstyle(EMPTY_FILL, 12);
 
     for (;;) {
-        // 2.
-        draw_token(x, 53, PLAYER_USER, true);
+        const std::int16_t x = hole_x(column);
+        draw_token(x, HOVER_Y, PLAYER_USER, true);
 
-        // 3.
-        int c = read_choice_key();
-
-        // 4.
-        if (c != KEY_SPACE) {
+        const int key = read_choice_key();
+        if (key != KEY_SPACE) {
             sound_on(300);
             delay_ms(20);
             sound_off();
         }
+        bar(x - HOVER_HALF_WIDTH, HOVER_TOP, x + HOVER_HALF_WIDTH, HOVER_BOTTOM);
 
-        // 5.
-        bar(x - 23, 30, x + 23, 76);
+        // At the edges the key still clicks and the token comes back in place.
+        if (key == SCAN_LEFT && column > FIRST_COLUMN) --column;
+        if (key == SCAN_RIGHT && column < LAST_COLUMN) ++column;
 
-        // 6. At the edges the key still clicks and the token comes back in place.
-        if (c == SCAN_LEFT && column > 1) {
-            --column;
-            x = static_cast<std::int16_t>(x - 52);
-        } else if (c == SCAN_RIGHT && column < 7) {
-            ++column;
-            x = static_cast<std::int16_t>(x + 52);
-        }
-
-        // 7. A full column takes nothing: the token is only erased and redrawn.
-        if (c == KEY_SPACE && heights[column] > 0) return;
+        // A full column takes nothing: the token is only erased and redrawn.
+        if (key == KEY_SPACE && heights[column] > 0) return;
     }
 }

@@ -1,28 +1,29 @@
 #include <cstdint>
 
+#include "match/board_geometry.h"
 #include "match/play_match.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 
 void draw_board() {
-    // 1. The hole rims, centre column first.
+    // The hole rims, row by row, each from the centre column outward.
     cleardevice();
     setcolor(1);
-    for (Row r = 1; r <= 6; ++r) {
-        const std::int16_t y = static_cast<std::int16_t>(52 * r + 55);
-        circle(320, y, 23);
+    for (Row row = FIRST_ROW; row <= LAST_ROW; ++row) {
+        const std::int16_t y = hole_y(row);
+        circle(hole_x(4), y, HOLE_RADIUS);
         for (int k = 1; k <= 3; ++k) {
-            circle(320 + 52 * k, y, 23);
-            circle(320 - 52 * k, y, 23);
+            circle(hole_x(4 + k), y, HOLE_RADIUS);
+            circle(hole_x(4 - k), y, HOLE_RADIUS);
         }
     }
 
-    // 2. The face turns light blue and the holes stay white.
+    // The face turns light blue and the holes stay white.
     rectangle(137, 80, 503, 394);
     setfillstyle(SOLID_FILL, 9);
     floodfill(138, 81, 1);
 
-    // 3. The title runs upward on both sides from the frame's bottom edge.
+    // The title runs upward on both sides from the frame's bottom edge.
     setcolor(7);
     settextstyle(TRIPLEX_FONT, VERT_DIR, 8);
     settextjustify(CENTER_TEXT, BOTTOM_TEXT);

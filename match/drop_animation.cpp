@@ -2,33 +2,30 @@
 
 #include <cstdint>
 
+#include "match/board_geometry.h"
 #include "platform/graphics.h"
 #include "platform/services.h"
 #include "screen/glyphs.h"
 
 void animate_drop(Row row, Column column, Player player) {
-    // 1.
-    const std::int16_t x = static_cast<std::int16_t>(52 * (column - 4) + 320);
+    const std::int16_t x = hole_x(column);
 
-    // 2.
     sound_on(700);
     delay_ms(70);
     sound_off();
 
-    // 3. Three blinks above the column.
+    // Three blinks above the column.
     for (int k = 0; k < 3; ++k) {
-        draw_token(x, 53, player, true);
+        draw_token(x, HOVER_Y, player, true);
         delay_ms(200);
         setfillstyle(EMPTY_FILL, 15);
-        bar(x - 23, 30, x + 23, 76);
+        bar(x - HOVER_HALF_WIDTH, HOVER_TOP, x + HOVER_HALF_WIDTH, HOVER_BOTTOM);
         delay_ms(200);
     }
 
-    // 4.
-    const std::int16_t y = static_cast<std::int16_t>(52 * row + 55);
-
-    // 5. Two blinks in the hole: the token fills it up to its blue rim, the
+    // Two blinks in the hole: the token fills it up to its blue rim, the
     // white fill empties it again.
+    const std::int16_t y = hole_y(row);
     for (int k = 0; k < 2; ++k) {
         draw_token(x, y, player, false);
         delay_ms(200);
@@ -37,6 +34,6 @@ void animate_drop(Row row, Column column, Player player) {
         delay_ms(200);
     }
 
-    // 6. The token stays.
+    // The token stays.
     draw_token(x, y, player, false);
 }

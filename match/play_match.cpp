@@ -18,120 +18,112 @@ const char* level_word(Level level) {
 }
 
 // The two sides at the top corners and at the foot of the screen.
-void draw_sides(const MatchState& m) {
-    // 9.
+void draw_sides(const MatchState& match) {
+    // The level in both top corners.
     setcolor(7);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     outtextxy(65, 35, "Partita"_cp437);
     outtextxy(575, 35, "Partita"_cp437);
-    outtextxy(65, 55, level_word(m.level));
-    outtextxy(575, 55, level_word(m.level));
+    outtextxy(65, 55, level_word(match.level));
+    outtextxy(575, 55, level_word(match.level));
 
-    // 10.
+    // Each side's token with its name beside it.
     draw_token(60, 435, PLAYER_USER, true);
     draw_token(580, 435, PLAYER_CPU, true);
     setcolor(1);
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
-    outtextxy(100, 433, m.name.text);
+    outtextxy(100, 433, match.name.text);
     settextjustify(RIGHT_TEXT, CENTER_TEXT);
     outtextxy(540, 433, "CPU"_cp437);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
 }
 
-// Drops player's token into m.column and asks whether it completes four.
-void drop_token(MatchState& m, Player player) {
-    const Row row = m.heights[m.column];
-    animate_drop(row, m.column, player);
-    ++m.move_count;
-    m.board[row][m.column] = player;
-    m.win = is_four_in_row(m.board, row, m.column, player);
-    m.heights[m.column] = static_cast<std::int8_t>(row - 1);
+// Drops player's token into match.column; true when it completes four.
+bool drop_token(MatchState& match, Player player) {
+    const Row row = match.heights[match.column];
+    animate_drop(row, match.column, player);
+    ++match.move_count;
+    match.board[row][match.column] = player;
+    match.heights[match.column] = static_cast<std::int8_t>(row - 1);
+    return is_four_in_row(match.board, row, match.column, player);
 }
 
-void announce_outcome(const MatchState& m) {
-    // 16. The fill style is the solid white the last drop left.
+// The outcome after player's token; a win on the last token is still a win.
+MatchOutcome outcome_after(const MatchState& match, bool four, Player player) {
+    if (four) return player == PLAYER_CPU ? MatchOutcome::CPU_WON : MatchOutcome::USER_WON;
+    if (match.move_count >= ALL_TOKENS) return MatchOutcome::DRAW;
+    return MatchOutcome::PLAYING;
+}
+
+void announce_outcome(const MatchState& match) {
+    // The fill style is the solid white the last drop left.
     bar(0, 0, 640, 65);
     setcolor(8);
-    if (m.draw)
-        outtextxy(320, 35, "La partita si è chiusa con un pareggio"_cp437);
-    else if (m.cpu_won)
-        outtextxy(320, 35, "La CPU ha vinto la partita !"_cp437);
-    else
-        outtextxy(320, 35, "Congratulazioni ! Hai vinto la partita !"_cp437);
+    outtextxy(320, 35, outcome_text(match.outcome));
 
-    // 17.
     bar(0, 412, 640, 480);
     blink_prompt("Premi un tasto per tornare al titolo"_cp437);
 }
 }  // namespace
 
+const char* outcome_text(MatchOutcome outcome) {
+    switch (outcome) {
+        case MatchOutcome::USER_WON: return "Congratulazioni ! Hai vinto la partita !"_cp437;
+        case MatchOutcome::CPU_WON: return "La CPU ha vinto la partita !"_cp437;
+        case MatchOutcome::DRAW: return "La partita si è chiusa con un pareggio"_cp437;
+        case MatchOutcome::PLAYING: break;
+    }
+    return "";
+}
+
 void play_match(Level level, UserName name) {
-    MatchState m{};
-    m.level = level;
-    m.name = name;
+    MatchState match{};
+    match.level = level;
+    match.name = name;
+    match.outcome = MatchOutcome::PLAYING;
 
-    // 1.–3.
     draw_board();
-
-    // 4.
     setcolor(8);
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
 
-    // 5.
-    m.move_count = 0;
-    init_board(m.board, m.heights);
+    match.move_count = 0;
+    init_board(match.board, match.heights);
 
-    // 6. The draw of lots.
+    // The draw of lots.
     randomize_clock();
-    m.cpu_starts = !(random_real() < 0.5);
-    if (m.cpu_starts)
+    match.cpu_starts = !(random_real() < 0.5);
+    if (match.cpu_starts)
         outtextxy(320, 35, "La CPU gioca per prima"_cp437);
     else
         outtextxy(320, 35, "L'utente gioca per primo"_cp437);
 
-    // 7. The empty pattern: the prompt's bar clears to white.
+    // The empty pattern: the prompt's bar clears to white.
     setfillstyle(EMPTY_FILL, 9);
     blink_prompt("Premi un tasto per iniziare la partita"_cp437);
 
-    // 8.
     bar(0, 0, 640, 60);
+    draw_sides(match);
 
-    // 9.–10.
-    draw_sides(m);
-
-    // 11.–12. A random opening, without search or win test.
-    if (m.cpu_starts) {
-        m.column = opening_column(random_real() - 0.5);
-        animate_drop(6, m.column, PLAYER_CPU);
-        m.board[6][m.column] = PLAYER_CPU;
-        m.heights[m.column] = 5;
-        m.move_count = 1;
+    // The CPU's random opening, without search or win test.
+    if (match.cpu_starts) {
+        match.column = opening_column(random_real() - 0.5);
+        animate_drop(LAST_ROW, match.column, PLAYER_CPU);
+        match.board[LAST_ROW][match.column] = PLAYER_CPU;
+        match.heights[match.column] = LAST_ROW - 1;
+        match.move_count = 1;
     }
 
-    while (!m.win && m.move_count < ALL_TOKENS) {
-        // 13.
-        choose_user_column(m.column, m.heights);
-        drop_token(m, PLAYER_USER);
+    while (match.outcome == MatchOutcome::PLAYING) {
+        choose_user_column(match.column, match.heights);
+        match.outcome = outcome_after(match, drop_token(match, PLAYER_USER), PLAYER_USER);
+        if (match.outcome != MatchOutcome::PLAYING) break;
 
-        // 14. A win on the last token is still a win.
-        if (m.win) {
-            m.draw = false;
-            m.cpu_won = false;
-        } else if (m.move_count >= ALL_TOKENS) {
-            m.draw = true;
-        } else {
-            // 15.
-            choose_cpu_column(m.column, m.board, m.heights, m.level);
-            drop_token(m, PLAYER_CPU);
-            if (m.move_count >= ALL_TOKENS) m.draw = true;
-            if (m.win) {
-                m.draw = false;
-                m.cpu_won = true;
-            }
-        }
+        // The CPU answers at once.
+        choose_cpu_column(match.column, match.board, match.heights, match.level);
+        match.outcome = outcome_after(match, drop_token(match, PLAYER_CPU), PLAYER_CPU);
     }
 
-    announce_outcome(m);
+    announce_outcome(match);
 }

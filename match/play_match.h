@@ -6,6 +6,12 @@
 #include "match/board.h"
 #include "screen/user_name.h"
 
+// How a match stands; an announced outcome ends it.
+enum class MatchOutcome : std::int8_t { PLAYING, USER_WON, CPU_WON, DRAW };
+
+// The line that announces an outcome at the top of the screen (code page 437).
+const char* outcome_text(MatchOutcome outcome);
+
 // Lives only during play_match.
 struct MatchState {
     Board board;
@@ -13,9 +19,7 @@ struct MatchState {
     std::int8_t move_count;  // tokens on the board, 0…42
     Column column;           // the latest move, the user's or the CPU's
     bool cpu_starts;
-    bool win;
-    bool draw;
-    bool cpu_won;
+    MatchOutcome outcome;
     UserName name;
     Level level;  // also the search depth
 };

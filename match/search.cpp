@@ -32,21 +32,21 @@ template <bool DEEPEST, typename Tally>
 
     // After a CPU token the user answers with the reply worst for the CPU,
     // after a user token the CPU with the best one.
-    Score m = SCORE_UNSET;
+    Score worst = SCORE_UNSET;  // for the side that just moved
     const Depth next_depth = static_cast<Depth>(depth + 1);
     for (Column next = FIRST_COLUMN; next <= LAST_COLUMN; ++next) {
         if (heights[next] > 0) {
-            const Score t =
+            const Score reply =
                 next_depth == max_depth
                     ? evaluate<true>(next, board, heights, next_depth, max_depth, tally)
                     : evaluate<false>(next, board, heights, next_depth, max_depth, tally);
-            const Score u = static_cast<Score>(sign * t);
-            if (u < m) m = u;
+            const Score for_mover = static_cast<Score>(sign * reply);
+            if (for_mover < worst) worst = for_mover;
         }
     }
-    if (m == SCORE_UNSET) return 0;  // the board is full: a draw
+    if (worst == SCORE_UNSET) return 0;  // the board is full: a draw
     // Near wins count more than far ones; the division truncates toward zero.
-    return static_cast<Score>(sign * 9 * m / 10);
+    return static_cast<Score>(sign * 9 * worst / 10);
 }
 
 template <typename Tally>
@@ -55,9 +55,9 @@ Score choose(Column& column, const Board& board, const ColumnHeights& heights, L
     Score best = -SCORE_UNSET;
     for (const Column candidate : CANDIDATE_ORDER) {
         if (heights[candidate] == 0) continue;
-        const Score v = evaluate<false>(candidate, board, heights, 1, level, tally);
-        if (v > best) {
-            best = v;
+        const Score score = evaluate<false>(candidate, board, heights, 1, level, tally);
+        if (score > best) {
+            best = score;
             column = candidate;
         }
     }

@@ -2,15 +2,14 @@
 
 #include <cstdint>
 
-#include "pages/rules.h"
+#include "pages/hidden_page.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "screen/glyphs.h"
 
-namespace {
 // The row at 163 leaves gaps after "tasti" and after "e" for two arrow caps.
-const BodyRow HELP_BODY[] = {
+const BodyRow HELP_BODY[10] = {
     {80, "   Per giocare a Lumbo 4 si può scegliere tra"_cp437, "partita facile,"_cp437},
     {100, "normale o difficile."_cp437, nullptr},
     {120, "Una volta"_cp437, "estratto a sorte chi giocherà per primo, la partita"_cp437},
@@ -23,45 +22,29 @@ const BodyRow HELP_BODY[] = {
     {266, "vincitore."_cp437, nullptr},
 };
 
-constexpr int HELP_ROWS = sizeof HELP_BODY / sizeof HELP_BODY[0];
-
+namespace {
 void draw_help_page() {
-    // 1.
-    cleardevice();
+    draw_page_title("Help on-line"_cp437);
+    draw_page_body(HELP_BODY, PAGE_BODY_STYLE);
+
+    // Left and Right, in the gaps of the row at 163.
+    draw_key_cap(316, 165, KeyCap::SMALL_LEFT_ARROW);
+    draw_key_cap(376, 165, KeyCap::SMALL_RIGHT_ARROW);
+
     setcolor(1);
-    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    outtextxy(320, 30, "Help on-line"_cp437);
-
-    // 2.
-    setcolor(8);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
-    draw_left_parts(HELP_BODY, HELP_ROWS, 25);
-    settextjustify(RIGHT_TEXT, CENTER_TEXT);
-    draw_right_parts(HELP_BODY, HELP_ROWS, 615);
-
-    // 3. Left and Right, in the gaps of the row at 163.
-    draw_key_cap(316, 165, false, true, true);
-    draw_key_cap(376, 165, false, true, false);
-
-    // 4.
-    setcolor(1);
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    outtextxy(320, 450, "X   Torna al titolo."_cp437);
-    draw_key_cap(230, 453, false, false, false);
+    draw_back_to_title(CENTER_TEXT, 320, 230);
 }
 }  // namespace
 
 void show_help() {
-    std::uint8_t c;
+    std::uint8_t key;
     do {
         draw_help_page();
-        c = wait_page_key(SCAN_HOME);
+        key = wait_page_key(SCAN_HOME);
         // Home is not mentioned on the page: it opens the hidden one.
-        if (c == SCAN_HOME) {
+        if (key == SCAN_HOME) {
             show_hidden_page();
-            c = wait_page_key(SCAN_HOME);
+            key = wait_page_key(SCAN_HOME);
         }
-    } while (c != 'X');
+    } while (key != PAGE_KEY_BACK);
 }

@@ -1,7 +1,5 @@
 #include "pages/hidden_page.h"
 
-#include "pages/help.h"
-#include "pages/rules.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 
@@ -26,8 +24,7 @@ const CreditRow CD_CREDITS[5] = {
      "Canti del faro"_cp437},
 };
 
-namespace {
-const BodyRow PRIZE_NOTICE[] = {
+const BodyRow PRIZE_NOTICE[6] = {
     {70, "Bravo!"_cp437, "Hai scoperto la pagina segreta, e hai vinto un"_cp437},
     {95, "frigorifero."_cp437, "Per ritirarlo rivolgiti al programmatore"_cp437},
     {120, "del compilatore  del traduttore"_cp437, "dell'interprete  del"_cp437},
@@ -36,12 +33,8 @@ const BodyRow PRIZE_NOTICE[] = {
     {195, "versità di Dosca..."_cp437, nullptr},
 };
 
-constexpr int PRIZE_ROWS = sizeof PRIZE_NOTICE / sizeof PRIZE_NOTICE[0];
-}  // namespace
-
-// Starts with the help page's centred justification.
 void show_hidden_page() {
-    // 1.
+    // The quotations at the top and at the foot, each over its source.
     cleardevice();
     setcolor(1);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
@@ -49,7 +42,7 @@ void show_hidden_page() {
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     for (const Quotation& q : HIDDEN_QUOTATIONS) outtextxy(320, q.y + 20, q.source);
 
-    // 2.
+    // The audio CDs, introduced, then in three columns.
     setcolor(8);
     outtextxy(
         325, 330,
@@ -58,7 +51,6 @@ void show_hidden_page() {
         325, 345,
         "sono state riprodotte elaborando l'informazione contenuta nei seguenti audio CD:"_cp437);
 
-    // 3.
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
     for (const CreditRow& row : CD_CREDITS) outtextxy(CREDIT_LEFT_X, row.y, row.left);
@@ -68,17 +60,12 @@ void show_hidden_page() {
     for (const CreditRow& row : CD_CREDITS)
         if (row.centre != nullptr) outtextxy(CREDIT_CENTRE_X, row.y, row.centre);
 
-    // 4. The centre column left the justification centred.
+    // The thanks; the centre column left the justification centred.
     setcolor(7);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     outtextxy(320, 250, "E' doveroso ringraziare Meriv e ZANTO,"_cp437);
     outtextxy(320, 270, "esperti di betatesting estremo."_cp437);
 
-    // 5.
-    setcolor(12);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 7);
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
-    draw_left_parts(PRIZE_NOTICE, PRIZE_ROWS, 15);
-    settextjustify(RIGHT_TEXT, CENTER_TEXT);
-    draw_right_parts(PRIZE_NOTICE, PRIZE_ROWS, 625);
+    // The prize, in light red.
+    draw_page_body(PRIZE_NOTICE, PRIZE_BODY_STYLE);
 }

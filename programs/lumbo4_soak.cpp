@@ -148,11 +148,11 @@ std::string play_one(long index, std::uint64_t seed, Totals& totals) {
         for (int c = 1; c <= 7; ++c) tokens += m.board[row][c] != '.';
     if (count_events(r, "sound 700") != tokens) return "drops and tokens differ";
     switch (m.outcome) {
-        case Outcome::USER_WON:
+        case MatchOutcome::USER_WON:
             ++totals.user_won;
             ++totals.by_level[level][0];
             break;
-        case Outcome::CPU_WON:
+        case MatchOutcome::CPU_WON:
             ++totals.cpu_won;
             ++totals.by_level[level][1];
             break;

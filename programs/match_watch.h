@@ -11,28 +11,27 @@
 #include <string_view>
 #include <vector>
 
+#include "match/board_geometry.h"
+#include "match/play_match.h"
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/raster.h"
 #include "programs/forwarding_backend.h"
 #include "shell/program.h"
 
-enum class Outcome { NONE, USER_WON, CPU_WON, DRAW };
-
-// The outcome line drawn at (320, 35), if `text` is one.
-inline Outcome outcome_of_text(int x, int y, std::string_view text) {
-    if (x != 320 || y != 35) return Outcome::NONE;
-    if (text == "Congratulazioni ! Hai vinto la partita !"_cp437) return Outcome::USER_WON;
-    if (text == "La CPU ha vinto la partita !"_cp437) return Outcome::CPU_WON;
-    if (text == "La partita si è chiusa con un pareggio"_cp437) return Outcome::DRAW;
-    return Outcome::NONE;
+// The outcome line drawn at (320, 35), if `text` is one; PLAYING otherwise.
+inline MatchOutcome outcome_of_text(int x, int y, std::string_view text) {
+    if (x != 320 || y != 35) return MatchOutcome::PLAYING;
+    for (MatchOutcome outcome : {MatchOutcome::USER_WON, MatchOutcome::CPU_WON, MatchOutcome::DRAW})
+        if (text == outcome_text(outcome)) return outcome;
+    return MatchOutcome::PLAYING;
 }
 
-inline const char* outcome_name(Outcome o) {
-    switch (o) {
-        case Outcome::USER_WON: return "user won";
-        case Outcome::CPU_WON: return "CPU won";
-        case Outcome::DRAW: return "draw";
+inline const char* outcome_name(MatchOutcome outcome) {
+    switch (outcome) {
+        case MatchOutcome::USER_WON: return "user won";
+        case MatchOutcome::CPU_WON: return "CPU won";
+        case MatchOutcome::DRAW: return "draw";
         default: return "none";
     }
 }
@@ -41,36 +40,38 @@ inline const char* outcome_name(Outcome o) {
 // '?' any other colour in a hole's centre.
 using ScreenBoard = std::array<std::array<char, 8>, 7>;
 
-inline ScreenBoard read_screen_board(const Pixels& p) {
-    ScreenBoard b{};
-    for (int r = 1; r <= 6; ++r) {
-        for (int c = 1; c <= 7; ++c) {
-            int colour = pixel_at(p, 52 * c + 112, 52 * r + 55);
-            b[r][c] = colour == 12 ? 'U' : colour == 14 ? 'C' : colour == 15 ? '.' : '?';
+inline ScreenBoard read_screen_board(const Pixels& pixels) {
+    ScreenBoard board{};
+    for (int row = 1; row <= 6; ++row) {
+        for (int column = 1; column <= 7; ++column) {
+            int colour = pixel_at(pixels, hole_x(column), hole_y(row));
+            board[row][column] = colour == 12 ? 'U' : colour == 14 ? 'C' : colour == 15 ? '.' : '?';
         }
     }
-    return b;
+    return board;
 }
 
-inline std::string board_text(const ScreenBoard& b) {
-    std::string s;
-    for (int r = 1; r <= 6; ++r) {
-        s.append(b[r].begin() + 1, b[r].end());
-        s += '\n';
+inline std::string board_text(const ScreenBoard& board) {
+    std::string text;
+    for (int row = 1; row <= 6; ++row) {
+        text.append(board[row].begin() + 1, board[row].end());
+        text += '\n';
     }
-    return s;
+    return text;
 }
 
-inline bool on_board(int r, int c) { return r >= 1 && r <= 6 && c >= 1 && c <= 7; }
+inline bool on_board(int row, int column) {
+    return row >= 1 && row <= 6 && column >= 1 && column <= 7;
+}
 
-inline bool four_through(const ScreenBoard& b, int row, int col, char who) {
-    constexpr int DIRS[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
-    for (const auto& d : DIRS) {
+inline bool four_through(const ScreenBoard& board, int row, int col, char who) {
+    constexpr int DIRECTIONS[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
+    for (const auto& direction : DIRECTIONS) {
         int run = 1;
-        for (int s : {1, -1}) {
+        for (int side : {1, -1}) {
             for (int k = 1; k < 4; ++k) {
-                int r = row + s * k * d[0], c = col + s * k * d[1];
-                if (!on_board(r, c) || b[r][c] != who) break;
+                int r = row + side * k * direction[0], c = col + side * k * direction[1];
+                if (!on_board(r, c) || board[r][c] != who) break;
                 ++run;
             }
         }
@@ -79,17 +80,17 @@ inline bool four_through(const ScreenBoard& b, int row, int col, char who) {
     return false;
 }
 
-inline bool any_four(const ScreenBoard& b, char who) {
+inline bool any_four(const ScreenBoard& board, char who) {
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 7; ++c)
-            if (b[r][c] == who && four_through(b, r, c, who)) return true;
+            if (board[r][c] == who && four_through(board, r, c, who)) return true;
     return false;
 }
 
 // Empty when `after` is a board a match can end with and agrees with
 // `outcome`; `before` is the board as the last token began to fall.
 inline std::string check_outcome(const std::optional<ScreenBoard>& before, const ScreenBoard& after,
-                                 Outcome outcome) {
+                                 MatchOutcome outcome) {
     int users = 0, cpus = 0;
     for (int c = 1; c <= 7; ++c) {
         bool token_above = false;
@@ -119,14 +120,14 @@ inline std::string check_outcome(const std::optional<ScreenBoard>& before, const
     if (any_four(*before, 'U') || any_four(*before, 'C'))
         return "a four stood before the last token";
     switch (outcome) {
-        case Outcome::USER_WON:
-        case Outcome::CPU_WON: {
-            char winner = outcome == Outcome::USER_WON ? 'U' : 'C';
+        case MatchOutcome::USER_WON:
+        case MatchOutcome::CPU_WON: {
+            char winner = outcome == MatchOutcome::USER_WON ? 'U' : 'C';
             if (last != winner) return "the winner did not play the last token";
             if (!four_through(after, row, col, winner)) return "no four through the last token";
             return "";
         }
-        case Outcome::DRAW:
+        case MatchOutcome::DRAW:
             if (users + cpus != 42)
                 return "a draw with " + std::to_string(users + cpus) + " tokens";
             if (any_four(after, 'U') || any_four(after, 'C'))
@@ -136,20 +137,19 @@ inline std::string check_outcome(const std::optional<ScreenBoard>& before, const
     }
 }
 
-inline bool palette_only(const Pixels& p) {
-    for (std::uint8_t v : p)
+inline bool palette_only(const Pixels& pixels) {
+    for (std::uint8_t v : pixels)
         if (v > 15) return false;
     return true;
 }
 
 inline bool user_name_in_bounds() {
-    const char* t = user_name.text;
-    const void* end = std::memchr(t, '\0', UserName::MAX_LENGTH + 1);
+    const void* end = std::memchr(user_name.text, '\0', UserName::MAX_LENGTH + 1);
     return end != nullptr;
 }
 
 struct WatchedMatch {
-    Outcome outcome = Outcome::NONE;
+    MatchOutcome outcome = MatchOutcome::PLAYING;
     ScreenBoard board{};
     std::string fault;  // empty when board and outcome agree
     bool pixels_ok = true;
@@ -168,14 +168,14 @@ public:
         ForwardingBackend::tone(hz);
     }
     void text_drawn(int x, int y, const char* text) override {
-        Outcome o = outcome_of_text(x, y, text);
-        if (o != Outcome::NONE) {
-            WatchedMatch m;
-            m.outcome = o;
-            m.board = read_screen_board(screen_raster().pixels);
-            m.fault = check_outcome(before_drop_, m.board, o);
-            m.pixels_ok = palette_only(screen_raster().pixels);
-            out_.push_back(m);
+        MatchOutcome outcome = outcome_of_text(x, y, text);
+        if (outcome != MatchOutcome::PLAYING) {
+            WatchedMatch match;
+            match.outcome = outcome;
+            match.board = read_screen_board(screen_raster().pixels);
+            match.fault = check_outcome(before_drop_, match.board, outcome);
+            match.pixels_ok = palette_only(screen_raster().pixels);
+            out_.push_back(match);
             before_drop_.reset();
         }
         ForwardingBackend::text_drawn(x, y, text);
@@ -195,8 +195,8 @@ inline void run_program_watched() {
     Backend& engine = backend();
     MatchWatcher watcher(engine, watched_matches);
     struct Restore {
-        Backend& b;
-        ~Restore() { set_backend(&b); }
+        Backend& engine;
+        ~Restore() { set_backend(&engine); }
     } restore{engine};
     set_backend(&watcher);
     run_program();

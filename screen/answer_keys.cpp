@@ -1,13 +1,32 @@
 #include "screen/answer_keys.h"
 
+#include "platform/cp437.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/services.h"
+#include "screen/confirm_beep.h"
+#include "screen/glyphs.h"
 
+namespace {
 int read_yes_no() {
-    int c;
+    int key;
     do {
-        c = upcase(read_key());
-        if (c == 0) read_key();
-    } while (c != 'N' && c != 'Y');
-    return c;
+        key = upcase(read_key());
+        if (key == 0) read_key();
+    } while (key != 'N' && key != 'Y');
+    return key;
+}
+}  // namespace
+
+int ask_yes_no(std::int16_t y, const char* yes_line) {
+    // The N line's leading blanks put its N under the Y; both caps sit on
+    // the letters, 223 pixels right of the centre.
+    const std::int16_t no_y = static_cast<std::int16_t>(y + 45);
+    outtextxy(320, y, yes_line);
+    outtextxy(320, no_y, "         altrimenti premi  N"_cp437);
+    draw_key_cap(543, static_cast<std::int16_t>(y + 5), KeyCap::LARGE);
+    draw_key_cap(543, static_cast<std::int16_t>(no_y + 5), KeyCap::LARGE);
+    const int answer = read_yes_no();
+    beep_confirm();
+    return answer;
 }

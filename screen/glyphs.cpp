@@ -3,22 +3,20 @@
 #include <initializer_list>
 
 #include "platform/graphics.h"
-#include "platform/services.h"
 
 void draw_token(std::int16_t x, std::int16_t y, Player player, bool outer_ring) {
-    // 1. Keep what the caller had.
+    // Keep what the caller had.
     int saved_color = getcolor();
     FillSettings saved_fill = getfillsettings();
 
-    // 2. Colours of the side.
+    // The side's colours.
     int main_color = player == PLAYER_CPU ? 14 : 12;
     int ring_color = player == PLAYER_CPU ? 7 : 4;
 
-    // 3.
     setcolor(main_color);
     setfillstyle(SOLID_FILL, main_color);
 
-    // 4. The disc: its own circle, or the board hole around it.
+    // The disc: its own circle, or the board hole around it.
     if (outer_ring) {
         circle(x, y, 22);
         floodfill(x, y, main_color);
@@ -26,18 +24,18 @@ void draw_token(std::int16_t x, std::int16_t y, Player player, bool outer_ring) 
         floodfill(x, y, 1);
     }
 
-    // 5. The rings.
+    // The rings.
     setcolor(ring_color);
     circle(x, y, 18);
     circle(x, y, 15);
     circle(x, y, 8);
 
-    // 6.
     setcolor(saved_color);
     setfillstyle(saved_fill.pattern, saved_fill.color);
 }
 
-void draw_key_cap(std::int16_t x, std::int16_t y, bool large, bool arrow, bool points_left) {
+void draw_key_cap(std::int16_t x, std::int16_t y, KeyCap cap) {
+    const bool large = cap == KeyCap::LARGE;
     // Inner half-size, then how far the outer frame stands off to the
     // left/bottom and to the right/top.
     int inner = large ? 15 : 9;
@@ -54,14 +52,8 @@ void draw_key_cap(std::int16_t x, std::int16_t y, bool large, bool arrow, bool p
     for (int cx : {ol, orr})
         for (int cy : {ot, ob}) putpixel(cx, cy, 15);
 
-    if (large || !arrow) return;
+    if (cap != KeyCap::SMALL_LEFT_ARROW && cap != KeyCap::SMALL_RIGHT_ARROW) return;
     line(x - 5, y, x + 5, y);
-    int dir = points_left ? -1 : 1;
+    int dir = cap == KeyCap::SMALL_LEFT_ARROW ? -1 : 1;
     for (int k = 1; k <= 3; ++k) line(x + dir * (5 - k), y - k, x + dir * (5 - k), y + k);
-}
-
-void beep_confirm() {
-    sound_on(440);
-    delay_ms(15);
-    sound_off();
 }

@@ -11,9 +11,11 @@
 // Leaves the drawing colour and fill settings as it found them.
 void draw_token(std::int16_t x, std::int16_t y, Player player, bool outer_ring);
 
-// A key cap whose inner square is centred on (x, y), in the current colour.
-// Only a small cap carries an arrow. Changes no drawing state.
-void draw_key_cap(std::int16_t x, std::int16_t y, bool large, bool arrow, bool points_left);
+// The key caps the screens draw: a large one round a letter of the menu or
+// of a Y/N answer, a small one on the information pages, bare round the X
+// or with the arrow of Left or Right inside.
+enum class KeyCap : std::uint8_t { LARGE, SMALL, SMALL_LEFT_ARROW, SMALL_RIGHT_ARROW };
 
-// The short beep that confirms an accepted key.
-void beep_confirm();
+// A key cap whose inner square is centred on (x, y), in the current colour.
+// Changes no drawing state.
+void draw_key_cap(std::int16_t x, std::int16_t y, KeyCap cap);

@@ -1,9 +1,9 @@
 #include "screen/user_name.h"
 
 int user_name_length(const UserName& name) {
-    int n = 0;
-    while (n < UserName::MAX_LENGTH && name.text[n] != '\0') ++n;
-    return n;
+    int length = 0;
+    while (length < UserName::MAX_LENGTH && name.text[length] != '\0') ++length;
+    return length;
 }
 
 void set_user_name(UserName& name, const char* text) {
@@ -11,10 +11,10 @@ void set_user_name(UserName& name, const char* text) {
     for (int i = 0; i < UserName::MAX_LENGTH && text[i] != '\0'; ++i) name.text[i] = text[i];
 }
 
-bool append_to_user_name(UserName& name, char c) {
-    int n = user_name_length(name);
-    if (n >= UserName::MAX_LENGTH) return false;
-    name.text[n] = c;
-    name.text[n + 1] = '\0';
+bool append_to_user_name(UserName& name, char character) {
+    int length = user_name_length(name);
+    if (length >= UserName::MAX_LENGTH) return false;
+    name.text[length] = character;
+    name.text[length + 1] = '\0';
     return true;
 }

@@ -10,5 +10,5 @@ struct UserName {
 
 void set_user_name(UserName& name, const char* text);
 // Appends one character; false (and no change) when the name is already full.
-bool append_to_user_name(UserName& name, char c);
+bool append_to_user_name(UserName& name, char character);
 int user_name_length(const UserName& name);

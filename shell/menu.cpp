@@ -8,10 +8,10 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/services.h"
+#include "screen/confirm_beep.h"
 #include "screen/glyphs.h"
 #include "shell/program.h"
 
-namespace {
 const char* const MENU_ITEMS[7] = {
     "R   Regole del gioco"_cp437,
     "1   Partita facile"_cp437,
@@ -22,47 +22,43 @@ const char* const MENU_ITEMS[7] = {
     "E   Esci"_cp437,
 };
 
-bool is_menu_key(int c) {
-    return c == '1' || c == '2' || c == '3' || c == 'E' || c == 'H' || c == 'R' || c == 'U';
+namespace {
+bool is_menu_key(int key) {
+    return key == '1' || key == '2' || key == '3' || key == 'E' || key == 'H' || key == 'R' ||
+           key == 'U';
 }
 }  // namespace
 
 std::uint8_t read_menu_key() {
-    int c;
+    int key;
     do {
-        c = upcase(read_key());
-        if (c == 0) read_key();  // the scan code of a key without a character
-    } while (!is_menu_key(c));
-    return static_cast<std::uint8_t>(c);
+        key = upcase(read_key());
+        if (key == 0) read_key();  // the scan code of a key without a character
+    } while (!is_menu_key(key));
+    return static_cast<std::uint8_t>(key);
 }
 
 void run_menu() {
     std::uint8_t menu_key;
     do {
-        // 1.
+        // The title between a token of each side, then the seven entries in their caps.
         cleardevice();
         setcolor(1);
         settextstyle(TRIPLEX_FONT, HORIZ_DIR, 9);
         settextjustify(CENTER_TEXT, CENTER_TEXT);
         outtextxy(325, 55, "Lumbo 4"_cp437);
 
-        // 2.
         draw_token(80, 80, PLAYER_CPU, true);
         draw_token(560, 80, PLAYER_USER, true);
 
-        // 3.
         setcolor(8);
-        for (int k = 0; k < 7; ++k) draw_key_cap(100, 160 + 47 * k, true, false, false);
+        for (int k = 0; k < 7; ++k) draw_key_cap(100, 160 + 47 * k, KeyCap::LARGE);
 
-        // 4.
         settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
         settextjustify(LEFT_TEXT, CENTER_TEXT);
         for (int k = 0; k < 7; ++k) outtextxy(90, 155 + 47 * k, MENU_ITEMS[k]);
 
-        // 5.
         menu_key = read_menu_key();
-
-        // 6.
         beep_confirm();
         switch (menu_key) {
             case 'R': show_rules(); break;

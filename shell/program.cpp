@@ -7,19 +7,18 @@
 UserName user_name;
 
 void run_program() {
-    // 1.
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     int result = graphresult();
 
-    // 2. No graphics: say so on the console and wait for any key.
+    // No graphics: say so on the console and wait for any key.
     if (result != grOk) {
         write_line("Errore grafico: premi INVIO per uscire", 59);
         read_key();
         exit_program(0);
     }
 
-    // 3.
+    // Graphics: the white screen, the first name, the title and the menu.
     setgraphmode(2);
     setbkcolor(15);
     set_user_name(user_name, "???");

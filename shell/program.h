@@ -8,6 +8,10 @@
 // The user's name for the whole run ("???" at start).
 extern UserName user_name;
 
+// The menu's entries, each its key letter, three blanks and what it opens;
+// kept as data so that their fit in the key caps can be checked.
+extern const char* const MENU_ITEMS[7];
+
 void run_program();
 void show_title();
 void run_menu();

@@ -8,19 +8,18 @@
 #include "shell/program.h"
 
 void show_title() {
-    // 1. A frame with a white gap cut out of its top and bottom edges.
+    // A frame with a white gap cut out of its top and bottom edges.
     cleardevice();
     setcolor(1);
     rectangle(38, 146, 602, 334);
     setfillstyle(EMPTY_FILL, 9);
     bar(241, 145, 399, 335);
 
-    // 2.
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 12);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     outtextxy(325, 205, "Lumbo 4"_cp437);
 
-    // 3. Three tokens in each gap.
+    // Three tokens in each gap.
     draw_token(320, 146, PLAYER_USER, true);
     draw_token(274, 146, PLAYER_CPU, true);
     draw_token(366, 146, PLAYER_CPU, true);
@@ -28,13 +27,13 @@ void show_title() {
     draw_token(274, 334, PLAYER_USER, true);
     draw_token(366, 334, PLAYER_USER, true);
 
-    // 4.
+    // The authors.
     setcolor(8);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     outtextxy(320, 430, "Software ideato, progettato e realizzato da"_cp437);
     outtextxy(320, 450, "VKZ, QOX e Mopi"_cp437);
 
-    // 5. About 24 seconds, or until a key; the key is consumed without a beep.
+    // About 24 seconds, or until a key; the key is consumed without a beep.
     std::int16_t counter = 0;
     do {
         delay_ms(24);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,4 +77,21 @@ inline void expect_arrow_cap(const Pixels& p, int x, int y, bool points_left, in
     EXPECT_EQ(pixel_at(p, x + 5 * dir, y), colour) << "tip of the arrow at " << x << "," << y;
     EXPECT_EQ(pixel_at(p, x + 2 * dir, y - 3), colour) << "head of the arrow at " << x << "," << y;
     EXPECT_EQ(pixel_at(p, x - 2 * dir, y - 3), 15) << "behind the head at " << x << "," << y;
+}
+
+// The replay of `tokens` prints, line for line, the log stored under
+// tests/logs/ as `name`. A screen's texts, their order and places, its
+// sounds and its timing are pinned there once; after a change meant to be
+// seen, write the log again with: lumbo4-replay TOKENS > tests/logs/NAME
+inline void expect_stored_log(const Tokens& tokens, const std::string& name) {
+    std::ifstream file(std::string(LUMBO4_TEST_LOGS) + "/" + name);
+    ASSERT_TRUE(file) << "no stored log " << name;
+    std::vector<std::string> stored;
+    for (std::string line; std::getline(file, line);) stored.push_back(line);
+    const ReplayResult r = replay(tokens);
+    for (std::size_t i = 0; i < std::max(stored.size(), r.log.size()); ++i) {
+        const std::string want = i < stored.size() ? stored[i] : "(end of the log)";
+        const std::string got = i < r.log.size() ? r.log[i] : "(end of the log)";
+        ASSERT_EQ(got, want) << name << ", line " << i + 1;
+    }
 }

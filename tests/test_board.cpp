@@ -124,6 +124,10 @@ const FourCase FOUR_CASES[] = {
 
 }  // namespace
 
+// The frame stops walks only because it is never a player.
+static_assert(CELL_WALL != PLAYER_USER && CELL_WALL != PLAYER_CPU);
+static_assert(CELL_EMPTY != PLAYER_USER && CELL_EMPTY != PLAYER_CPU);
+
 TEST(Board, InitBoardSetsFrameFieldAndHeights) {
     Board board;
     ColumnHeights heights;
@@ -137,11 +141,6 @@ TEST(Board, InitBoardSetsFrameFieldAndHeights) {
                 << int(row) << "," << int(column);
         }
     }
-    // The frame stops walks only because it is never a player.
-    EXPECT_NE(CELL_WALL, PLAYER_USER);
-    EXPECT_NE(CELL_WALL, PLAYER_CPU);
-    EXPECT_NE(CELL_EMPTY, PLAYER_USER);
-    EXPECT_NE(CELL_EMPTY, PLAYER_CPU);
     for (Column column = 1; column <= 7; ++column) EXPECT_EQ(heights[column], 6);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "match/board_geometry.h"
 #include "replay_support.h"
 
 namespace {
@@ -19,7 +20,7 @@ ReplayOptions user_begins() {
 int hovering_column(const Pixels& pixels) {
     int found = 0;
     for (int column = 1; column <= 7; ++column) {
-        if (pixel_at(pixels, 52 * column + 112, 53) != 12) continue;
+        if (pixel_at(pixels, hole_x(column), HOVER_Y) != 12) continue;
         found = found == 0 ? column : -1;
     }
     return found;
@@ -62,7 +63,7 @@ TEST(ColumnChoice, SixPressesFromColumnFourStopAtTheEdgeAndEachClicks) {
             EXPECT_EQ(hovering_column(r.shots[k].pixels), expected) << key << " press " << k;
         }
         // The token dropped into the edge column; the next turn starts over column 4.
-        EXPECT_EQ(pixel_at(r.shots[7].pixels, 52 * edge + 112, 367), 12) << key;
+        EXPECT_EQ(pixel_at(r.shots[7].pixels, hole_x(edge), hole_y(LAST_ROW)), 12) << key;
         EXPECT_EQ(hovering_column(r.shots[7].pixels), 4) << key;
 
         // Every press clicks at 300 Hz for 20 ms, one right after the other.
@@ -119,7 +120,7 @@ TEST(ColumnChoice, SpaceOverAFullColumnOnlyErasesAndRedrawsTheToken) {
                                         "sound 300", "sound off", "key 32", "sound 700",
                                         "sound off", "sound 700", "sound off"}));
     // Column 3 held the user's and the CPU's token: the new one is on row 4.
-    EXPECT_EQ(pixel_at(r.final_screen, 268, 52 * 4 + 55), 12);
+    EXPECT_EQ(pixel_at(r.final_screen, 268, hole_y(4)), 12);
 }
 
 TEST(ColumnChoice, KeysTypedAheadMoveTheNextHoveringTokenAtOnce) {
@@ -152,7 +153,7 @@ TEST(ColumnChoice, KeysTypedAheadMoveTheNextHoveringTokenAtOnce) {
         EXPECT_EQ(time_of(r, "sound 300"), presses ? turn : -1) << c.wait;
         // The CPU answered the first token in column 4.
         int row = c.column == 4 ? 4 : 6;
-        EXPECT_EQ(pixel_at(r.final_screen, 52 * c.column + 112, 52 * row + 55), 12) << c.wait;
+        EXPECT_EQ(pixel_at(r.final_screen, hole_x(c.column), hole_y(row)), 12) << c.wait;
     }
 }
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(GlyphTest, TokenWithoutRingFillsTheWholeHoleOverAnythingInside) {
 
 TEST_F(GlyphTest, KeyCapFramesWithWhitenedCorners) {
     setcolor(8);
-    draw_key_cap(100, 160, true, true, false);  // a large cap ignores the arrow
+    draw_key_cap(100, 160, KeyCap::LARGE);
     EXPECT_EQ(getpixel(100 - 15, 160), 8);
     EXPECT_EQ(getpixel(100 + 15, 150), 8);
     EXPECT_EQ(getpixel(100 - 21, 160), 8);
@@ -99,15 +99,15 @@ TEST_F(GlyphTest, KeyCapFramesWithWhitenedCorners) {
 
 TEST_F(GlyphTest, SmallCapArrowsPointWhereAsked) {
     setcolor(1);
-    draw_key_cap(53, 453, false, false, false);
+    draw_key_cap(53, 453, KeyCap::SMALL);
     for (int x = 45; x <= 61; ++x) EXPECT_EQ(getpixel(x, 453), 15) << "bare frame";
     EXPECT_EQ(getpixel(53 - 12, 453), 1);
     EXPECT_EQ(getpixel(53 + 11, 453), 1);
     EXPECT_EQ(getpixel(53, 453 + 12), 1);
     EXPECT_EQ(getpixel(53 - 12, 453 + 12), 15);
 
-    draw_key_cap(408, 453, false, true, false);  // pointing right
-    draw_key_cap(390, 300, false, true, true);   // pointing left
+    draw_key_cap(408, 453, KeyCap::SMALL_RIGHT_ARROW);
+    draw_key_cap(390, 300, KeyCap::SMALL_LEFT_ARROW);
     for (int x = 403; x <= 413; ++x) EXPECT_EQ(getpixel(x, 453), 1);
     EXPECT_EQ(getpixel(410, 450), 1);  // widest part of the head, behind the tip
     EXPECT_EQ(getpixel(410, 456), 1);

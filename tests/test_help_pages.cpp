@@ -15,34 +15,8 @@ const std::string HIDDEN_MARK =
     "text 325 330 Le onde acustiche che hanno contribuito alla "
     "realizzazione di questo progetto";
 
-std::string text_event(int x, int y, const char* cp437) {
-    return "text " + std::to_string(x) + " " + std::to_string(y) + " " + cp437_to_utf8(cp437);
-}
-
-TEST(HelpPage, DrawsLeftPartsThenRightPartsThenItsFooter) {
-    ReplayResult r = replay({"space", "h"});
-    EXPECT_EQ(texts_after(r, "text 90 437 E   Esci"),
-              (std::vector<std::string>{
-                  HELP_TITLE,
-                  "text 25 80    Per giocare a Lumbo 4 si può scegliere tra",
-                  "text 25 100 normale o difficile.",
-                  "text 25 120 Una volta",
-                  "text 25 140 comincia:",
-                  "text 25 163 gettone si utilizzano i tasti     e",
-                  "text 25 186 si preme la barra spaziatrice.",
-                  "text 25 206 un gettone in una colonna completamente riempita:",
-                  "text 25 226 di farlo il comando non viene accettato.",
-                  "text 25 246 Quando la partita è conclusa,",
-                  "text 25 266 vincitore.",
-                  "text 615 80 partita facile,",
-                  "text 615 120 estratto a sorte chi giocherà per primo, la partita",
-                  "text 615 140 per scegliere la colonna in cui inserire il proprio",
-                  "text 615 163 ; quando si è deciso",
-                  "text 615 186 Ovviamente non si può inserire",
-                  "text 615 206 se si tenta",
-                  "text 615 246 un messaggio annuncia  chi è il",
-                  "text 320 450 X   Torna al titolo.",
-              }));
+TEST(HelpPage, DrawsItsTitleBodyAndFooterAsStored) {
+    expect_stored_log({"space", "h"}, "help_page.log");
 }
 
 TEST(HelpPage, ShowsLeftAndRightCapsInDarkGreyAndABlueXCap) {
@@ -96,53 +70,7 @@ TEST(HiddenPage, XEitherCaseOrShiftF5LeavesEitherPageForTheMenu) {
 }
 
 TEST(HiddenPage, DrawsItsTextsInOrderFromTheHelpPagesCentredJustification) {
-    ReplayResult r = replay({"space", "h", "home"});
-    std::vector<std::string> expected;
-    for (const Quotation& q : HIDDEN_QUOTATIONS) expected.push_back(text_event(320, q.y, q.text));
-    for (const Quotation& q : HIDDEN_QUOTATIONS)
-        expected.push_back(text_event(320, q.y + 20, q.source));
-    expected.push_back(HIDDEN_MARK);
-    expected.push_back(
-        "text 325 345 sono state riprodotte elaborando l'informazione contenuta "
-        "nei seguenti audio CD:");
-    for (const CreditRow& row : CD_CREDITS) expected.push_back(text_event(19, row.y, row.left));
-    for (const CreditRow& row : CD_CREDITS) expected.push_back(text_event(621, row.y, row.right));
-    for (const CreditRow& row : CD_CREDITS)
-        if (row.centre) expected.push_back(text_event(360, row.y, row.centre));
-    for (const std::string& line : {
-             "text 320 250 E' doveroso ringraziare Meriv e ZANTO,",
-             "text 320 270 esperti di betatesting estremo.",
-             "text 15 70 Bravo!",
-             "text 15 95 frigorifero.",
-             "text 15 120 del compilatore  del traduttore",
-             "text 15 145 sottoprogramma dell'albero di ricerca del file",
-             "text 15 170 del professore di STORIA  SACRA",
-             "text 15 195 versità di Dosca...",
-             "text 625 70 Hai scoperto la pagina segreta, e hai vinto un",
-             "text 625 95 Per ritirarlo rivolgiti al programmatore",
-             "text 625 120 dell'interprete  del",
-             "text 625 145 del PC",
-             "text 625 170 MEDIEVALE dell'Uni-",
-         })
-        expected.push_back(line);
-    EXPECT_EQ(texts_after(r, "text 320 450 X   Torna al titolo."), expected);
-}
-
-TEST(HiddenPage, QuotationsAndCreditsKeepTheirPlaces) {
-    EXPECT_EQ(HIDDEN_QUOTATIONS[0].y, 20);
-    EXPECT_EQ(HIDDEN_QUOTATIONS[1].y, 440);
-    const std::int16_t rows[] = {364, 376, 388, 400, 412};
-    for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(CD_CREDITS[k].y, rows[k]);
-        // Opera recordings on the first and fourth rows, each with its subtitle below.
-        EXPECT_EQ(CD_CREDITS[k].centre != nullptr, k != 2) << k;
-    }
-    EXPECT_STREQ(CD_CREDITS[1].centre, "(Le pagine più belle)"_cp437);
-    EXPECT_STREQ(CD_CREDITS[4].centre, "(Le pagine più belle)"_cp437);
-    for (const Quotation& q : HIDDEN_QUOTATIONS) {
-        std::string text = q.text;
-        EXPECT_TRUE(text.size() > 2 && text.front() == '\'' && text.back() == '\'') << text;
-    }
+    expect_stored_log({"space", "h", "home"}, "hidden_page.log");
 }
 
 // The texts invented for the hidden page fit the screen at their sizes, and

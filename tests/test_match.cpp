@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "match/board_geometry.h"
 #include "match/play_match.h"
+#include "programs/match_watch.h"
 #include "replay_support.h"
 
 namespace {
@@ -55,27 +57,18 @@ std::vector<std::string> match_script(const MatchCase& m) {
     return keys;
 }
 
-// Rows top to bottom, 'u' a red token, 'c' a yellow one, '.' an empty hole.
-std::vector<std::string> board_after(const MatchCase& m) {
-    std::vector<std::string> rows(7, std::string(8, '.'));
+// The board the moves leave, as the match watcher reads it off the screen.
+std::string board_after(const MatchCase& match) {
+    ScreenBoard board{};
+    for (int row = 1; row <= 6; ++row)
+        for (int column = 1; column <= 7; ++column) board[row][column] = '.';
     int heights[8] = {0, 6, 6, 6, 6, 6, 6, 6};
-    bool cpu = cpu_begins(m);
-    for (const char* p = m.moves; *p; ++p, cpu = !cpu) {
-        int column = *p - '0';
-        rows[heights[column]--][column] = cpu ? 'c' : 'u';
+    bool cpu = cpu_begins(match);
+    for (const char* move = match.moves; *move; ++move, cpu = !cpu) {
+        int column = *move - '0';
+        board[heights[column]--][column] = cpu ? 'C' : 'U';
     }
-    return rows;
-}
-
-std::vector<std::string> board_on_screen(const Pixels& pixels) {
-    std::vector<std::string> rows(7, std::string(8, '.'));
-    for (int row = 1; row <= 6; ++row) {
-        for (int column = 1; column <= 7; ++column) {
-            int colour = pixel_at(pixels, 52 * column + 112, 52 * row + 55);
-            rows[row][column] = colour == 12 ? 'u' : colour == 14 ? 'c' : colour == 15 ? '.' : '?';
-        }
-    }
-    return rows;
+    return board_text(board);
 }
 
 TEST(Match, WholeMatchesEndWithTheirBoardOutcomeAndTokenCount) {
@@ -85,7 +78,7 @@ TEST(Match, WholeMatchesEndWithTheirBoardOutcomeAndTokenCount) {
         options.random = m.random;
         ReplayResult r = replay(match_script(m), options);
 
-        EXPECT_EQ(board_on_screen(r.final_screen), board_after(m));
+        EXPECT_EQ(board_text(read_screen_board(r.final_screen)), board_after(m));
         EXPECT_EQ(events(r, "sound 700").size(), std::string(m.moves).size());
         EXPECT_EQ(events(r, "text 320 35 "),
                   (std::vector<std::string>{cpu_begins(m) ? "text 320 35 La CPU gioca per prima"
@@ -98,7 +91,7 @@ TEST(Match, WholeMatchesEndWithTheirBoardOutcomeAndTokenCount) {
         EXPECT_EQ(pixel_at(r.final_screen, 60, 435), 15);
         EXPECT_EQ(pixel_at(r.final_screen, 580, 435), 15);
         for (int column = 1; column <= 7; ++column)
-            EXPECT_EQ(pixel_at(r.final_screen, 52 * column + 112, 53), 15);
+            EXPECT_EQ(pixel_at(r.final_screen, hole_x(column), HOVER_Y), 15);
     }
 }
 
@@ -158,7 +151,7 @@ TEST(Match, TheDrawOfLotsAndTheOpeningFollowTheRandomNumbers) {
         // The opening falls right after the prompt; then the user is asked.
         EXPECT_EQ(events(r, "sound 700").size(), c.opening ? 1u : 0u);
         for (int column = 1; column <= 7; ++column)
-            EXPECT_EQ(pixel_at(r.final_screen, 52 * column + 112, 367),
+            EXPECT_EQ(pixel_at(r.final_screen, hole_x(column), hole_y(LAST_ROW)),
                       column == c.opening ? 14 : 15)
                 << column;
     }

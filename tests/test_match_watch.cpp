@@ -17,7 +17,7 @@ struct Case {
     const char* name;
     const char* before[6];
     const char* after[6];
-    Outcome outcome;
+    MatchOutcome outcome;
     const char* fault;  // "" when the board agrees with the outcome
 };
 
@@ -25,52 +25,52 @@ const Case CASES[] = {
     {"user's diagonal through the last token",
      {".......", ".......", ".......", "...UC..", "..UUC..", ".UCCCU."},
      {".......", ".......", "....U..", "...UC..", "..UUC..", ".UCCCU."},
-     Outcome::USER_WON,
+     MatchOutcome::USER_WON,
      ""},
     {"CPU's column",
      {".......", ".......", "...C...", "...CU..", "...CU..", "..UUU.."},
      {".......", "...C...", "...C...", "...CU..", "...CU..", "..UUU.."},
-     Outcome::CPU_WON,
+     MatchOutcome::CPU_WON,
      ""},
     {"the four does not pass through the last token",
      {".......", ".......", ".......", ".......", "UCC....", "UUUUCC."},
      {".......", ".......", ".......", ".......", "UCC....", "UUUUCCC"},
-     Outcome::CPU_WON,
+     MatchOutcome::CPU_WON,
      "a four stood before the last token"},
     {"a win announced for the side that lost",
      {".......", ".......", ".......", ".......", "UUU....", "CCC...."},
      {".......", ".......", ".......", ".......", "UUU....", "CCCC..."},
-     Outcome::USER_WON,
+     MatchOutcome::USER_WON,
      "the winner did not play the last token"},
     {"a win announced without a four",
      {".......", ".......", ".......", ".......", "UU.....", "CC....."},
      {".......", ".......", ".......", ".......", "UU.....", "CCC...."},
-     Outcome::CPU_WON,
+     MatchOutcome::CPU_WON,
      "no four through the last token"},
     {"a full board without a four is a draw",
      {"UUCCUU.", "CCUUCCU", "UUCCUUC", "CCUUCCU", "UUCCUUC", "CCUUCCU"},
      {"UUCCUUC", "CCUUCCU", "UUCCUUC", "CCUUCCU", "UUCCUUC", "CCUUCCU"},
-     Outcome::DRAW,
+     MatchOutcome::DRAW,
      ""},
     {"a draw announced with an empty hole",
      {"UUCCU..", "CCUUCCU", "UUCCUUC", "CCUUCCU", "UUCCUUC", "CCUUCCU"},
      {"UUCCU.C", "CCUUCCU", "UUCCUUC", "CCUUCCU", "UUCCUUC", "CCUUCCU"},
-     Outcome::DRAW,
+     MatchOutcome::DRAW,
      "a draw with 41 tokens"},
     {"a token floating over an empty hole",
      {".......", ".......", ".......", ".......", ".......", "UC....."},
      {".......", ".......", ".......", ".......", "..U....", "UC....."},
-     Outcome::USER_WON,
+     MatchOutcome::USER_WON,
      "an empty hole below a token"},
     {"two tokens from one drop",
      {".......", ".......", ".......", ".......", ".......", "UUCC..."},
      {".......", ".......", ".......", ".......", "C......", "UUCCU.."},
-     Outcome::USER_WON,
+     MatchOutcome::USER_WON,
      "the last drop added 2 tokens"},
     {"a hole in the wrong colour",
      {".......", ".......", ".......", ".......", ".......", "UUUC..."},
      {".......", ".......", ".......", ".......", ".......", "UUU?C.."},
-     Outcome::CPU_WON,
+     MatchOutcome::CPU_WON,
      "a hole shows no token colour nor white"},
 };
 
@@ -82,12 +82,14 @@ TEST(MatchWatch, TheOutcomeMustAgreeWithTheBoardAndItsLastToken) {
 }
 
 TEST(MatchWatch, ReadsTheOutcomeLineOnlyWhereTheMatchDrawsIt) {
-    EXPECT_EQ(outcome_of_text(320, 35, "La CPU ha vinto la partita !"_cp437), Outcome::CPU_WON);
+    EXPECT_EQ(outcome_of_text(320, 35, "La CPU ha vinto la partita !"_cp437),
+              MatchOutcome::CPU_WON);
     EXPECT_EQ(outcome_of_text(320, 35, "La partita si è chiusa con un pareggio"_cp437),
-              Outcome::DRAW);
+              MatchOutcome::DRAW);
     EXPECT_EQ(outcome_of_text(320, 35, "Congratulazioni ! Hai vinto la partita !"_cp437),
-              Outcome::USER_WON);
-    EXPECT_EQ(outcome_of_text(320, 36, "La CPU ha vinto la partita !"_cp437), Outcome::NONE);
-    EXPECT_EQ(outcome_of_text(320, 35, "La CPU gioca per prima"_cp437), Outcome::NONE);
+              MatchOutcome::USER_WON);
+    EXPECT_EQ(outcome_of_text(320, 36, "La CPU ha vinto la partita !"_cp437),
+              MatchOutcome::PLAYING);
+    EXPECT_EQ(outcome_of_text(320, 35, "La CPU gioca per prima"_cp437), MatchOutcome::PLAYING);
 }
 }  // namespace

@@ -11,7 +11,6 @@ const std::string RULES_TITLE = "text 320 30 Regole del gioco";
 const std::string PAGE_1_FOOTER = "text 600 450 Pagina seguente.";
 const std::string PAGE_2_FOOTER = "text 600 450 Pagina precedente.";
 
-const std::string MENU_LAST_ITEM = "text 90 437 E   Esci";
 constexpr std::size_t MENU_TEXTS = 8;  // its title and seven items
 
 std::vector<std::string> beeps(int n) {
@@ -23,46 +22,9 @@ std::vector<std::string> beeps(int n) {
     return out;
 }
 
-TEST(RulesPages, PageOneDrawsLeftPartsThenRightPartsThenItsFooter) {
-    ReplayResult r = replay({"space", "r"});
-    EXPECT_EQ(texts_after(r, MENU_LAST_ITEM),
-              (std::vector<std::string>{
-                  RULES_TITLE,
-                  "text 25 80    Si gioca in due inserendo a turno",
-                  "text 25 100 colore  in una specie  di scacchiera",
-                  "text 25 120 colonne.",
-                  "text 25 140 gettoni del proprio  colore in posizioni",
-                  "text 25 160 seguenti modi (il primo che ci riesce vince) :",
-                  "text 615 80 un gettone  del proprio",
-                  "text 615 100 con  sei righe e sette",
-                  "text 615 120 Lo scopo  del gioco  consiste nel disporre  quattro",
-                  "text 615 140 adiacenti in uno dei",
-                  PAGE_1_FOOTER,
-                  "text 50 450 X   Torna al titolo.",
-              }));
-}
-
-TEST(RulesPages, PageTwoDrawsItsFooterThenLeftPartsThenRightParts) {
-    ReplayResult r = replay({"space", "r", "right"});
-    std::vector<std::string> page_2 = texts_after(r, PAGE_1_FOOTER);
-    ASSERT_FALSE(page_2.empty());
-    page_2.erase(page_2.begin());  // the last text of page 1
-    EXPECT_EQ(page_2, (std::vector<std::string>{
-                          RULES_TITLE,
-                          PAGE_2_FOOTER,
-                          "text 50 450 X   Torna al titolo.",
-                          "text 25 80 Il  giocatore  sceglie  in  quale colonna",
-                          "text 25 100 gettone: la riga  occupata  è  la prima",
-                          "text 25 120 partire  dal  basso, come  se, cioè,",
-                          "text 25 140 fondo fosse chiuso",
-                          "text 25 160 Se nessuno riesce a vincere  e",
-                          "text 25 180 riempita, la partita si conclude con un pareggio.",
-                          "text 615 80 inserire il proprio",
-                          "text 615 100 contenente un vuoto a",
-                          "text 615 120 i gettoni cadessero e il",
-                          "text 615 140 (e così del resto accade nel gioco reale).",
-                          "text 615 160 la scacchiera è completamente",
-                      }));
+// Page one draws its body, then its footers; page two its footers, then its body.
+TEST(RulesPages, BothPagesDrawTheirTextsAsStored) {
+    expect_stored_log({"space", "r", "right"}, "rules_pages.log");
 }
 
 TEST(RulesPages, TurningBackAndForthRedrawsEachPageCompletely) {

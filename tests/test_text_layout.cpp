@@ -3,18 +3,22 @@
 // those layouts.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "ink_boxes.h"
+#include "pages/help.h"
+#include "pages/hidden_page.h"
+#include "pages/rules.h"
 #include "platform/cp437.h"
 #include "platform/font.h"
+#include "shell/program.h"
 
 namespace {
 
 constexpr TextSettings TRIPLEX_4{TRIPLEX_FONT, HORIZ_DIR, 4, LEFT_TEXT, CENTER_TEXT};
 constexpr TextSettings SMALL_6{SMALL_FONT, HORIZ_DIR, 6, LEFT_TEXT, CENTER_TEXT};
-constexpr TextSettings SMALL_7{SMALL_FONT, HORIZ_DIR, 7, LEFT_TEXT, CENTER_TEXT};
 
 TextSettings justified(TextSettings s, int horiz) {
     s.horiz = horiz;
@@ -76,24 +80,18 @@ void expect_on_screen(const TextSettings& style, int x, int y, const std::string
     EXPECT_LE(ink.y2, 479) << cp437_to_utf8(text);
 }
 
-struct Row {
-    int y;
-    const char* left;
-    const char* right;  // nullptr: the paragraph's last row
-};
-
-// Left parts at `xl`, right parts right-aligned at `xr`: on screen, and with
+// Left parts at the left margin, right parts right-aligned at the right one: on screen, and with
 // a blank gap between the two parts of a row wide enough to read as a word
 // space ("la prima contenente", never "la primacontenente").
-void expect_rows(const char* where, TextSettings style, int xl, int xr,
-                 const std::vector<Row>& rows) {
-    for (const Row& r : rows) {
+void expect_rows(const char* where, const BodyStyle& body, std::span<const BodyRow> rows) {
+    const TextSettings style{SMALL_FONT, HORIZ_DIR, body.size, LEFT_TEXT, CENTER_TEXT};
+    for (const BodyRow& r : rows) {
         SCOPED_TRACE(testing::Message() << where << " row " << r.y);
-        InkBox left = text_ink(justified(style, LEFT_TEXT), xl, r.y, r.left);
-        expect_on_screen(justified(style, LEFT_TEXT), xl, r.y, r.left);
+        InkBox left = text_ink(justified(style, LEFT_TEXT), body.left_x, r.y, r.left);
+        expect_on_screen(justified(style, LEFT_TEXT), body.left_x, r.y, r.left);
         if (!r.right) continue;
-        InkBox right = text_ink(justified(style, RIGHT_TEXT), xr, r.y, r.right);
-        expect_on_screen(justified(style, RIGHT_TEXT), xr, r.y, r.right);
+        InkBox right = text_ink(justified(style, RIGHT_TEXT), body.right_x, r.y, r.right);
+        expect_on_screen(justified(style, RIGHT_TEXT), body.right_x, r.y, r.right);
         EXPECT_GE(right.x1 - left.x2 - 1, 8);
     }
 }
@@ -101,13 +99,7 @@ void expect_rows(const char* where, TextSettings style, int xl, int xr,
 }  // namespace
 
 TEST(TextLayout, MenuKeysSitInTheirCaps) {
-    const char* items[] = {"R   Regole del gioco",
-                           "1   Partita facile",
-                           "2   Partita normale",
-                           "3   Partita difficile",
-                           "U   Modifica il nome dell'utente",
-                           "H   Help on-line",
-                           "E   Esci"};
+    const char* const* items = MENU_ITEMS;
     for (int k = 0; k < 7; ++k) {
         expect_key_in_cap(
             {items[k], TRIPLEX_4, 90, 155 + 47 * k, items[k], 0, {100, 160 + 47 * k, true}});
@@ -163,38 +155,10 @@ TEST(TextLayout, HelpArrowCapsFitTheGapsOfTheirLine) {
 }
 
 TEST(TextLayout, RowPartsDoNotTouch) {
-    expect_rows("rules page 1", SMALL_6, 25, 615,
-                {{80, "   Si gioca in due inserendo a turno", "un gettone  del proprio"},
-                 {100, "colore  in una specie  di scacchiera", "con  sei righe e sette"},
-                 {120, "colonne.", "Lo scopo  del gioco  consiste nel disporre  quattro"},
-                 {140, "gettoni del proprio  colore in posizioni", "adiacenti in uno dei"},
-                 {160, "seguenti modi (il primo che ci riesce vince) :", nullptr}});
-    expect_rows("rules page 2", SMALL_6, 25, 615,
-                {{80, "Il  giocatore  sceglie  in  quale colonna", "inserire il proprio"},
-                 {100, "gettone: la riga  occupata  è  la prima"_cp437, "contenente un vuoto a"},
-                 {120, "partire  dal  basso, come  se, cioè,"_cp437, "i gettoni cadessero e il"},
-                 {140, "fondo fosse chiuso", "(e così del resto accade nel gioco reale)."_cp437},
-                 {160, "Se nessuno riesce a vincere  e", "la scacchiera è completamente"_cp437},
-                 {180, "riempita, la partita si conclude con un pareggio.", nullptr}});
-    expect_rows(
-        "help page", SMALL_6, 25, 615,
-        {{80, "   Per giocare a Lumbo 4 si può scegliere tra"_cp437, "partita facile,"},
-         {100, "normale o difficile.", nullptr},
-         {120, "Una volta", "estratto a sorte chi giocherà per primo, la partita"_cp437},
-         {140, "comincia:", "per scegliere la colonna in cui inserire il proprio"},
-         {163, "gettone si utilizzano i tasti     e", "; quando si è deciso"_cp437},
-         {186, "si preme la barra spaziatrice.", "Ovviamente non si può inserire"_cp437},
-         {206, "un gettone in una colonna completamente riempita:", "se si tenta"},
-         {226, "di farlo il comando non viene accettato.", nullptr},
-         {246, "Quando la partita è conclusa,"_cp437, "un messaggio annuncia  chi è il"_cp437},
-         {266, "vincitore.", nullptr}});
-    expect_rows("hidden page", SMALL_7, 15, 625,
-                {{70, "Bravo!", "Hai scoperto la pagina segreta, e hai vinto un"},
-                 {95, "frigorifero.", "Per ritirarlo rivolgiti al programmatore"},
-                 {120, "del compilatore  del traduttore", "dell'interprete  del"},
-                 {145, "sottoprogramma dell'albero di ricerca del file", "del PC"},
-                 {170, "del professore di STORIA  SACRA", "MEDIEVALE dell'Uni-"},
-                 {195, "versità di Dosca..."_cp437, nullptr}});
+    expect_rows("rules page 1", PAGE_BODY_STYLE, RULES_PAGE_1_BODY);
+    expect_rows("rules page 2", PAGE_BODY_STYLE, RULES_PAGE_2_BODY);
+    expect_rows("help page", PAGE_BODY_STYLE, HELP_BODY);
+    expect_rows("hidden page", PRIZE_BODY_STYLE, PRIZE_NOTICE);
 }
 
 TEST(TextLayout, CentredTextsStayOnScreen) {

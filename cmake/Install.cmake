@@ -6,11 +6,69 @@ include(GNUInstallDirs)
 set(LUMBO4_ID io.github.lumbo4.Lumbo4)
 # Debian keeps games apart from other programs, in /usr/games.
 set(LUMBO4_GAMES_DIR games CACHE STRING "Folder under the prefix for the game's programs")
-set(LUMBO4_MAINTAINER "Lumbo 4 maintainers <maintainers@lumbo4.example.org>"
-    CACHE STRING "Debian package maintainer")
 set(LUMBO4_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(staged ${CMAKE_BINARY_DIR}/packaging)
+
+# A package always names a maintainer. With none set, it is whoever builds
+# it, found the way Debian's own tools look: DEBFULLNAME and DEBEMAIL (or
+# NAME and EMAIL), then this checkout's git identity, then the user at this
+# machine.
+function(lumbo4_git_config key result)
+  execute_process(COMMAND git -C ${CMAKE_SOURCE_DIR} config ${key}
+                  OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed)
+    set(value "")
+  endif()
+  set(${result} "${value}" PARENT_SCOPE)
+endfunction()
+if(LUMBO4_MAINTAINER)
+  set(LUMBO4_PACKAGE_MAINTAINER "${LUMBO4_MAINTAINER}")
+else()
+  execute_process(COMMAND id -un OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
+  lumbo4_git_config(user.name git_name)
+  lumbo4_git_config(user.email git_email)
+  cmake_host_system_information(RESULT host QUERY HOSTNAME)
+  set(name "")
+  foreach(candidate "$ENV{DEBFULLNAME}" "$ENV{NAME}" "${git_name}" "${user}")
+    if(name STREQUAL "" AND NOT candidate STREQUAL "")
+      set(name "${candidate}")
+    endif()
+  endforeach()
+  set(email "")
+  foreach(candidate "$ENV{DEBEMAIL}" "$ENV{EMAIL}" "${git_email}" "${user}@${host}")
+    if(email STREQUAL "" AND NOT candidate STREQUAL "")
+      set(email "${candidate}")
+    endif()
+  endforeach()
+  # DEBEMAIL may hold the whole "Name <address>", as dch accepts.
+  if(email MATCHES "<.*>")
+    set(LUMBO4_PACKAGE_MAINTAINER "${email}")
+  else()
+    set(LUMBO4_PACKAGE_MAINTAINER "${name} <${email}>")
+  endif()
+endif()
+message(STATUS "Package maintainer: ${LUMBO4_PACKAGE_MAINTAINER}")
+
+# The files whose text depends on the publishing variables. A field with no
+# value is left out: an empty URL line, and the screenshots without a place
+# to show them from.
+set(LUMBO4_COPYRIGHT_SOURCE "")
+if(LUMBO4_HOMEPAGE)
+  set(LUMBO4_COPYRIGHT_SOURCE "\nSource: ${LUMBO4_HOMEPAGE}")
+endif()
+string(REGEX REPLACE "/+$" "" LUMBO4_SCREENSHOT_URL "${LUMBO4_SCREENSHOT_URL}")
+file(READ ${packaging}/lumbo4.metainfo.xml.in metainfo)
+if(NOT LUMBO4_SCREENSHOT_URL)
+  string(REGEX REPLACE "  <screenshots>.*</screenshots>\n" "" metainfo "${metainfo}")
+endif()
+string(CONFIGURE "${metainfo}" metainfo @ONLY)
+string(REGEX REPLACE "  <url type=\"[a-z]+\"></url>\n" "" metainfo "${metainfo}")
+file(WRITE ${staged}/${LUMBO4_ID}.metainfo.xml "${metainfo}")
+configure_file(${packaging}/copyright.in ${staged}/doc/copyright @ONLY)
+configure_file(${packaging}/changelog.in ${staged}/doc/changelog @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${packaging}/lumbo4.metainfo.xml.in)
 
 set(icon_files "")
 foreach(size IN LISTS LUMBO4_ICON_SIZES)
@@ -27,18 +85,19 @@ add_custom_command(
 # compressed files the same from build to build.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(compressed "")
-foreach(pair "lumbo4.6;man/lumbo4.6" "lumbo4.it.6;man/it/lumbo4.6"
-             "lumbo4-replay.6;man/lumbo4-replay.6" "changelog;doc/changelog")
+foreach(pair "${packaging}/lumbo4.6;man/lumbo4.6" "${packaging}/lumbo4.it.6;man/it/lumbo4.6"
+             "${packaging}/lumbo4-replay.6;man/lumbo4-replay.6"
+             "${staged}/doc/changelog;doc/changelog")
   list(GET pair 0 source)
   list(GET pair 1 target)
   get_filename_component(target_dir ${staged}/${target} DIRECTORY)
+  get_filename_component(source_name ${source} NAME)
   add_custom_command(
     OUTPUT ${staged}/${target}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${target_dir}
-    COMMAND ${CMAKE_COMMAND} -E copy ${packaging}/${source} ${staged}/${target}
-    COMMAND ${GZIP_PROGRAM} -9nf ${staged}/${target}
-    DEPENDS ${packaging}/${source}
-    COMMENT "Compressing ${source}")
+    COMMAND ${GZIP_PROGRAM} -9nc ${source} > ${staged}/${target}.gz
+    DEPENDS ${source}
+    COMMENT "Compressing ${source_name}")
   list(APPEND compressed ${staged}/${target}.gz)
 endforeach()
 
@@ -60,16 +119,16 @@ install(CODE "
   configure_file(${packaging}/lumbo4.desktop.in ${staged}/${LUMBO4_ID}.desktop @ONLY)
 ")
 install(FILES ${staged}/${LUMBO4_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${packaging}/${LUMBO4_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${staged}/${LUMBO4_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 install(FILES ${staged}/man/lumbo4.6.gz ${staged}/man/lumbo4-replay.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${staged}/man/it/lumbo4.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man6)
-install(FILES ${packaging}/copyright ${staged}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${staged}/doc/copyright ${staged}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumbo4)
-set(CPACK_PACKAGE_CONTACT ${LUMBO4_MAINTAINER})
+set(CPACK_PACKAGE_CONTACT ${LUMBO4_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four in a row against the computer, in Italian")
 set(CPACK_PACKAGE_DESCRIPTION
   "Drop red tokens into a board of seven columns and six rows and line up four\n"
@@ -85,8 +144,21 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/lumbo4/lumbo4)
+if(LUMBO4_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LUMBO4_HOMEPAGE})
+endif()
 # The dependencies are read off the programs themselves by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The same commit gives the same package, wherever and whenever it is built:
+# cpack stamps every file with SOURCE_DATE_EPOCH, which packaging/cpack.cmake
+# takes from the last commit when it runs, or from the changelog's last entry
+# in a source tree without git.
+file(STRINGS ${packaging}/changelog.in signature REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX REPLACE "^ -- .*  " "" changelog_date "${signature}")
+execute_process(COMMAND date -u -d "${changelog_date}" +%s
+                OUTPUT_VARIABLE CPACK_LUMBO4_CHANGELOG_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_LUMBO4_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${packaging}/cpack.cmake)
 include(CPack)

@@ -10,7 +10,7 @@
 #include "screen/glyphs.h"
 
 namespace {
-constexpr int KEY_SPACE = 32;
+constexpr int KEY_SPACE = ' ';
 
 // Space, Left or Right; anything else is passed over without a sound. Only a
 // leading 0 makes the next byte a scan code, so the letters K and M never
@@ -39,8 +39,8 @@ void choose_user_column(Column& column, const ColumnHeights& heights) {
                        LAST_COLUMN - FIRST_COLUMN + 1,
                        0,
                        hole_y(LAST_ROW) + HOLE_SPACING / 2,
-                       KEY_EXTENDED | SCAN_LEFT,
-                       KEY_EXTENDED | SCAN_RIGHT,
+                       extended_key(SCAN_LEFT),
+                       extended_key(SCAN_RIGHT),
                        KEY_SPACE,
                        column};
 

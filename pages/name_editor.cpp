@@ -10,7 +10,6 @@
 #include "screen/glyphs.h"
 
 namespace {
-constexpr int KEY_ENTER = 13;
 
 // Reads the new name into `name`, which starts empty: up to Enter or the
 // fifteenth character. No cursor and no beep; only a new character redraws
@@ -26,13 +25,13 @@ void type_new_name(UserName& name) {
         if (!NAME_CHARS[static_cast<std::uint8_t>(key)]) continue;
         if (key == 0) {
             read_key();
-        } else if (key != KEY_ENTER) {
+        } else if (key != BYTE_ENTER) {
             ++count;
             append_to_user_name(name, static_cast<char>(key));
             bar(0, 270, 640, 330);
             outtextxy(320, 300, name.text);
         }
-        if (key == KEY_ENTER || count == UserName::MAX_LENGTH) break;
+        if (key == BYTE_ENTER || count == UserName::MAX_LENGTH) break;
     }
     set_text_entry(false);
 }

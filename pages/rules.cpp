@@ -65,7 +65,7 @@ std::uint8_t show_page_1() {
     draw_key_cap(408, 453, KeyCap::SMALL_RIGHT_ARROW);
     ClickTargets targets;
     targets.boxes[0] =
-        with_text(key_cap_box(408, 453, KeyCap::SMALL_RIGHT_ARROW, KEY_EXTENDED | SCAN_RIGHT), 600,
+        with_text(key_cap_box(408, 453, KeyCap::SMALL_RIGHT_ARROW, extended_key(SCAN_RIGHT)), 600,
                   450, next_line);
     targets.boxes[1] = draw_back_to_title(LEFT_TEXT, 50, 53);
     targets.box_count = 2;
@@ -85,7 +85,7 @@ std::uint8_t show_page_2() {
     draw_key_cap(390, 453, KeyCap::SMALL_LEFT_ARROW);
     ClickTargets targets;
     targets.boxes[0] =
-        with_text(key_cap_box(390, 453, KeyCap::SMALL_LEFT_ARROW, KEY_EXTENDED | SCAN_LEFT), 600,
+        with_text(key_cap_box(390, 453, KeyCap::SMALL_LEFT_ARROW, extended_key(SCAN_LEFT)), 600,
                   450, back_line);
     targets.boxes[1] = draw_back_to_title(LEFT_TEXT, 50, 53);
     targets.box_count = 2;

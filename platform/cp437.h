@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scan_codes.h"
+
 // Unicode code point of each code page 437 byte (0 for byte 0).
 inline constexpr std::array<char32_t, 256> CP437_TO_UNICODE = [] {
     std::array<char32_t, 256> t{};
@@ -44,7 +46,9 @@ constexpr int unicode_to_cp437(char32_t cp) {
     if (cp >= 32 && cp < 127) return static_cast<int>(cp);
     for (int i = 1; i < 256; ++i) {
         if (CP437_TO_UNICODE[i] != cp) continue;
-        if (i == 8 || i == 9 || i == 10 || i == 13 || i == 27) return -1;
+        if (i == BYTE_BACKSPACE || i == BYTE_TAB || i == '\n' || i == BYTE_ENTER ||
+            i == BYTE_ESCAPE)
+            return -1;
         return i;
     }
     return -1;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/scan_codes.h"
+
 // One queued key: a character byte, KEY_EXTENDED | scan code, KEY_BREAK, or
 // a click at a point of the picture still to be turned into keys.
 using KeyEntry = std::uint32_t;
@@ -21,8 +23,8 @@ constexpr int click_y(KeyEntry key) { return static_cast<int>(key >> 10 & 1023);
 // The most keys one click types: every step across a board, then the choice.
 constexpr int MAX_CLICK_KEYS = 8;
 
-// PC scan codes of the keys the game reads.
-constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_LEFT = 75, SCAN_RIGHT = 77;
+// The entry of a key without a character, from its scan code.
+constexpr KeyEntry extended_key(int scan) { return static_cast<KeyEntry>(KEY_EXTENDED | scan); }
 
 // Bounded like a PC's type-ahead buffer: a full queue drops new keys, never
 // old ones. Ctrl+Break, like the PC's keyboard handler, first throws away

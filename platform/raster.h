@@ -30,10 +30,4 @@ struct Raster {
 
 Raster& screen_raster();
 
-// The 16-colour palette as 0xRRGGBB, used by the window and by PNG output.
-constexpr std::array<std::uint32_t, 16> PALETTE_RGB = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 inline int pixel_at(const Pixels& p, int x, int y) { return p[y * SCREEN_WIDTH + x]; }

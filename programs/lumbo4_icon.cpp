@@ -11,6 +11,7 @@
 
 #include "platform/graphics.h"
 #include "platform/headless/png_file.h"
+#include "platform/palette.h"
 #include "platform/raster.h"
 #include "screen/glyphs.h"
 
@@ -92,11 +93,11 @@ std::vector<std::uint8_t> scale_down(const Pixels& pixels, Canvas canvas, int si
                                          canvas.top + static_cast<int>(sy));
                     if (index == TRANSPARENT) continue;
                     std::int64_t w = wy * overlap(sx, ox);
-                    std::uint32_t c = PALETTE_RGB[index];
+                    const Rgb c = palette_rgb(index);
                     alpha += w;
-                    rgb[0] += w * ((c >> 16) & 255);
-                    rgb[1] += w * ((c >> 8) & 255);
-                    rgb[2] += w * (c & 255);
+                    rgb[0] += w * c.red;
+                    rgb[1] += w * c.green;
+                    rgb[2] += w * c.blue;
                 }
             }
             std::uint8_t* p = &out[(static_cast<std::size_t>(oy) * size + ox) * 4];

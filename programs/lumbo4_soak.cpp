@@ -81,8 +81,8 @@ private:
             open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng_)]);
         if (std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < skill_)
             choose_cpu_column(target, board, heights, depth_);
-        for (int k = 4; k > target; --k) push_key(KEY_EXTENDED | SCAN_LEFT);
-        for (int k = 4; k < target; ++k) push_key(KEY_EXTENDED | SCAN_RIGHT);
+        for (int k = 4; k > target; --k) push_key(extended_key(SCAN_LEFT));
+        for (int k = 4; k < target; ++k) push_key(extended_key(SCAN_RIGHT));
         push_key(' ');
     }
 

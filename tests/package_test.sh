@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package as a player gets it: built, its files, dependencies,
-# desktop entry, AppStream data and manual pages checked, then installed with
-# apt into a fresh minimal Debian 12 and played there without a window, so a
-# missing dependency shows. Also checks that the gallery comes out the same
-# twice. Needs root (debootstrap, chroot) and Debian's package servers.
+# hardening, desktop entry, AppStream data, copyright and manual pages
+# checked, lintian run on it, built a second time elsewhere to show it comes
+# out the same, built once more with the publishing variables set, then
+# installed with apt into a fresh minimal Debian 12 and played there without
+# a window, so a missing dependency shows. Also checks that the gallery comes
+# out the same twice. Needs root (debootstrap, chroot), Debian's package
+# servers, lintian and hardening-check (tools/install-deps test).
 # Usage: bash tests/package_test.sh BUILD_DIR
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: bash tests/package_test.sh BUILD_DIR" >&2; exit 2; }
@@ -15,8 +18,12 @@ started=$SECONDS
 
 fail() { echo "package_test: FAIL: $*" >&2; exit 1; }
 step() { echo "== $* ($((SECONDS - started)) s)"; }
+cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
 
 [ "$(id -u)" -eq 0 ] || fail "needs root, for debootstrap and chroot"
+for tool in lintian hardening-check; do
+  command -v $tool >/dev/null || fail "needs $tool: bash tools/install-deps test"
+done
 
 work=$(mktemp -d /tmp/lumbo4-package.XXXXXX)
 root=$work/root
@@ -88,6 +95,16 @@ for size in 16 22 24 32 48 64 128 256; do
     grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "the $size-pixel icon is not a $size x $size RGBA PNG"
 done
 
+step "hardening"
+# Every compile command carries the control flow protection that
+# hardening-check cannot see in programs linked with Debian 12's start-up
+# files, which lack its marking; hardening-check checks all the rest.
+compiles=$(grep '"command": ".* -c ' "$build/compile_commands.json") || fail "$build/compile_commands.json lists no compiles"
+unprotected=$(echo "$compiles" | grep -v -- ' -fcf-protection ' || true)
+[ -z "$unprotected" ] || fail "compiled without -fcf-protection: $unprotected"
+echo "$(echo "$compiles" | wc -l) compile commands, all with -fcf-protection"
+hardening-check --nocfprotection "$work"/pkg/usr/games/* || fail "hardening-check finds a program unhardened"
+
 step "dependencies"
 # The package must depend on exactly the packages that hold the libraries
 # its programs load, as this system resolves them.
@@ -118,22 +135,116 @@ metainfo=$work/pkg/usr/share/metainfo/$id.metainfo.xml
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 grep -qx 'Exec=/usr/games/lumbo4' "$desktop" || fail "the desktop entry does not start /usr/games/lumbo4"
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry names another icon"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the AppStream data"
-grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream data has no release $version"
-for picture in $(grep -o 'docs/gallery/[a-z0-9-]*\.png' "$metainfo"); do
-  [ -f "$picture" ] || fail "the AppStream data shows $picture, which does not exist"
+# One name for the AppStream id, the desktop entry and the icon.
+for element in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
+               "<icon type=\"stock\">$id</icon>" "<project_license>MIT</project_license>"; do
+  grep -qF "$element" "$metainfo" || fail "the AppStream data lacks $element"
 done
+# Checks the AppStream data against the publishing variables of build $1:
+# a field whose variable is empty is left out, one that is set carries it.
+check_published_fields() {
+  local metainfo=$1 deb=$2 cache=$3 url field
+  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the AppStream data"
+  grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream data has no release $version"
+  for field in homepage:LUMBO4_HOMEPAGE bugtracker:LUMBO4_BUG_TRACKER; do
+    url=$(cache_value "$cache" "${field#*:}")
+    if [ -z "$url" ]; then
+      ! grep -q "<url type=\"${field%%:*}\"" "$metainfo" || fail "${field#*:} is empty, yet the AppStream data has a ${field%%:*}"
+    else
+      grep -qF "<url type=\"${field%%:*}\">$url</url>" "$metainfo" || fail "the AppStream data lacks the ${field%%:*} $url"
+    fi
+  done
+  url=$(cache_value "$cache" LUMBO4_HOMEPAGE)
+  [ "$(dpkg-deb -f "$deb" Homepage)" = "$url" ] || fail "the package's Homepage is not \"$url\""
+  url=$(cache_value "$cache" LUMBO4_SCREENSHOT_URL)
+  if [ -z "$url" ]; then
+    ! grep -q "<screenshot" "$metainfo" || fail "LUMBO4_SCREENSHOT_URL is empty, yet the AppStream data shows screenshots"
+  else
+    [ "$(grep -c '<image type="source"' "$metainfo")" -gt 0 ] || fail "the AppStream data shows no screenshots"
+    for picture in $(sed -n 's|.*<image type="source"[^>]*>\(.*\)</image>|\1|p' "$metainfo"); do
+      [ "${picture%/*}" = "${url%/}" ] || fail "the screenshot $picture is not under $url"
+      [ -f "docs/gallery/${picture##*/}" ] || fail "the AppStream data shows ${picture##*/}, which docs/gallery lacks"
+    done
+  fi
+}
+check_published_fields "$metainfo" "$deb" "$build"
 copyright=$work/pkg/usr/share/doc/lumbo4/copyright
-for line in "The Hershey Fonts were originally created by Dr. A. V. Hershey" \
+for line in "Files: * Copyright: 2026 The Lumbo 4 developers License: Expat" \
+            "Permission is hereby granted, free of charge, to any person obtaining a copy" \
+            "The Hershey Fonts were originally created by Dr. A. V. Hershey" \
             "James Hurt, Cognition, Inc., 900 Technology Park Drive, Billerica, MA 01821"; do
   tr -s ' \n' ' ' <"$copyright" | grep -qF "$line" || fail "the copyright file lacks \"$line\""
 done
+# The licence's own paragraph is the text of LICENSE.
+expat=$(awk 'on && !/^ / { exit } on { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }
+             previous == "" && /^License: Expat$/ { on = 1 } { previous = $0 }' "$copyright")
+[ "$expat" = "$(sed -n '/^Permission/,$p' LICENSE)" ] || fail "the copyright file's Expat text is not that of LICENSE"
 
 step "manual pages"
 for page in man6/lumbo4.6.gz it/man6/lumbo4.6.gz man6/lumbo4-replay.6.gz; do
   warnings=$(zcat "$work/pkg/usr/share/man/$page" | LC_ALL=C.UTF-8 groff -man -ww -z -K utf8 2>&1)
   [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
 done
+
+step "lintian"
+# Runs lintian on package $1 and fails on any error or warning, save those
+# about the maintainer's address when $2 is "local": a package built with no
+# maintainer set names whoever built it, perhaps at a machine with no domain
+# or as root.
+check_lintian() {
+  local maintainer address findings
+  maintainer=$(dpkg-deb -f "$1" Maintainer)
+  address=$(echo "$maintainer" | sed 's/.*<\(.*\)>.*/\1/')
+  lintian --tag-display-limit 0 "$1" 2>&1 | grep -v '^running with root privileges' | tee "$work/lintian.log" || true
+  findings=$(grep -E '^[EW]: ' "$work/lintian.log" || true)
+  if [ "$2" = local ]; then
+    findings=$(echo "$findings" | grep -vE "^[EW]: lumbo4: (bogus-mail-host|bogus-mail-host-in-debian-changelog|root-in-contact) .*$address" || true)
+  fi
+  [ -z "$findings" ] || fail "lintian reports, for a package by $maintainer: $findings"
+}
+published=""
+for variable in LUMBO4_MAINTAINER LUMBO4_HOMEPAGE LUMBO4_BUG_TRACKER LUMBO4_SCREENSHOT_URL; do
+  published+=$(cache_value "$build" $variable)
+done
+if [ -z "$published" ]; then check_lintian "$deb" local; else check_lintian "$deb" published; fi
+
+step "the package again, in another folder"
+# The same options, another folder, a later time: the same bytes. Every file
+# carries the time of the last commit.
+options=()
+while IFS= read -r line; do options+=("-D$line"); done < <(
+  grep -E '^(LUMBO4_[A-Z_]+|CMAKE_BUILD_TYPE|CMAKE_CXX_COMPILER|CMAKE_CXX_FLAGS|HERSHEY_DIR):' "$build/CMakeCache.txt")
+again=$work/build-again
+if ! { cmake -S . -B "$again" -G Ninja "${options[@]}" && cmake --build "$again" --target package; } >"$work/again.log" 2>&1; then
+  tail -n 30 "$work/again.log" >&2
+  fail "the package did not build in a second folder"
+fi
+sha256sum "$deb" "$again/$(basename "$deb")"
+cmp "$deb" "$again/$(basename "$deb")" || fail "two builds of the same source gave different packages"
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || true)}
+if [ -n "$epoch" ]; then
+  stamp=$(date -u -d "@$epoch" '+%F %T')
+  other=$( { dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time; dpkg-deb --ctrl-tarfile "$deb" | TZ=UTC tar -tv --full-time; } |
+          grep -vF " $stamp " || true)
+  [ -z "$other" ] || fail "files not dated $stamp, the last commit: $other"
+fi
+
+step "the package with the publishing variables set"
+if ! { cmake "$again" -DLUMBO4_MAINTAINER="Ada Rossi <ada.rossi@lumbo4.example.org>" \
+         -DLUMBO4_HOMEPAGE=https://lumbo4.example.org/ -DLUMBO4_BUG_TRACKER=https://lumbo4.example.org/bugs \
+         -DLUMBO4_SCREENSHOT_URL=https://lumbo4.example.org/docs/gallery && cmake --build "$again" --target package; } >"$work/published.log" 2>&1; then
+  tail -n 30 "$work/published.log" >&2
+  fail "the package did not build with the publishing variables set"
+fi
+dpkg-deb -x "$again/$(basename "$deb")" "$work/published"
+[ "$(dpkg-deb -f "$again/$(basename "$deb")" Maintainer)" = "Ada Rossi <ada.rossi@lumbo4.example.org>" ] ||
+  fail "the package does not name the maintainer set"
+zcat "$work/published/usr/share/doc/lumbo4/changelog.gz" | grep -qF -- " -- Ada Rossi <ada.rossi@lumbo4.example.org>  " ||
+  fail "the changelog does not name the maintainer set"
+grep -qx 'Source: https://lumbo4.example.org/' "$work/published/usr/share/doc/lumbo4/copyright" ||
+  fail "the copyright file does not name the home page as the source"
+check_published_fields "$work/published/usr/share/metainfo/$id.metainfo.xml" "$again/$(basename "$deb")" "$again"
+check_lintian "$again/$(basename "$deb")" published
 
 step "the gallery twice"
 for run in 1 2; do bash tools/make-gallery "$build" "$work/gallery$run"; done

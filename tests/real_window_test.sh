@@ -45,6 +45,9 @@ expect_screen menu space
 idle_cpu "at the menu"
 name_keys=(P e r ugrave space eacute space sterling degree section ccedilla Return)
 name_tokens=(P e r ù space é space £ ° § ç enter)
+# Alt and Super with a letter type nothing, as on the PC: U must then still
+# find the menu.
+xdotool key alt+e super+r alt+y
 xdotool type U
 expect_screen name-question space U
 idle_cpu "at the name question"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,11 @@ InkBox glyph_ink(int font, unsigned char c) {
     return b;
 }
 
-const unsigned char CP437_EXTRAS[] = {138, 133, 149, 151, 141, 130, 135, 156, 248, 21};
+// The code page 437 byte of a one-character literal.
+unsigned char byte(const char* cp437) { return static_cast<unsigned char>(cp437[0]); }
+
+// Every byte beyond ASCII that the texts and the name editor use.
+const std::string CP437_EXTRAS = "èàòùìéç£°§"_cp437;
 
 }  // namespace
 
@@ -68,8 +74,10 @@ TEST(FontGlyphs, Cp437LettersAreComposedFromTheirBaseLetters) {
         char base;
         bool accent_above;  // else below the baseline (cedilla)
     };
-    const Case cases[] = {{138, 'e', true}, {133, 'a', true}, {149, 'o', true}, {151, 'u', true},
-                          {141, 'i', true}, {130, 'e', true}, {135, 'c', false}};
+    const Case cases[] = {{byte("è"_cp437), 'e', true}, {byte("à"_cp437), 'a', true},
+                          {byte("ò"_cp437), 'o', true}, {byte("ù"_cp437), 'u', true},
+                          {byte("ì"_cp437), 'i', true}, {byte("é"_cp437), 'e', true},
+                          {byte("ç"_cp437), 'c', false}};
     for (int font : {TRIPLEX_FONT, SMALL_FONT}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "font " << font << " byte " << int(c.code));
@@ -88,21 +96,21 @@ TEST(FontGlyphs, Cp437LettersAreComposedFromTheirBaseLetters) {
             }
         }
         // The accented i has no dot: nothing of it lies between the accent and the stem.
-        GlyphView i = font_glyph(font, 141);
+        GlyphView i = font_glyph(font, byte("ì"_cp437));
         int stem_top = 99;
         for (int k = 0; k < i.count; ++k)
             if (i.points[2 * k] != GLYPH_PEN_UP && i.points[2 * k + 1] >= -5)
                 stem_top = std::min(stem_top, int(i.points[2 * k + 1]));
         EXPECT_EQ(stem_top, -5);
         // Acute and grave lean opposite ways.
-        EXPECT_NE(glyph_coords(font, 130), glyph_coords(font, 138));
+        EXPECT_NE(glyph_coords(font, byte("é"_cp437)), glyph_coords(font, byte("è"_cp437)));
     }
 }
 
 TEST(FontGlyphs, DegreeSectionAndPoundHaveGlyphs) {
     for (int font : {TRIPLEX_FONT, SMALL_FONT}) {
-        EXPECT_EQ(glyph_coords(font, 248), glyph_coords(font, 127));
-        for (unsigned char c : {156, 21}) {
+        EXPECT_EQ(glyph_coords(font, byte("°"_cp437)), glyph_coords(font, 127));
+        for (unsigned char c : {byte("£"_cp437), byte("§"_cp437)}) {
             GlyphView g = font_glyph(font, c);
             InkBox ink = glyph_ink(font, c);
             EXPECT_TRUE(g.defined);
@@ -114,7 +122,61 @@ TEST(FontGlyphs, DegreeSectionAndPoundHaveGlyphs) {
             EXPECT_LT(ink.x2, g.right);
         }
     }
-    EXPECT_NE(glyph_coords(TRIPLEX_FONT, 21), glyph_coords(SMALL_FONT, 21));
+    EXPECT_NE(glyph_coords(TRIPLEX_FONT, byte("§"_cp437)),
+              glyph_coords(SMALL_FONT, byte("§"_cp437)));
+}
+
+namespace {
+// The distinct x of the upright strokes of a glyph longer than half its
+// ink's height: its stems.
+std::vector<int> stems(int font, unsigned char c) {
+    const GlyphView g = font_glyph(font, c);
+    const InkBox ink = glyph_ink(font, c);
+    std::vector<int> xs;
+    for (int i = 0; i + 1 < g.count; ++i) {
+        const std::int8_t* a = g.points + 2 * i;
+        const std::int8_t* b = a + 2;
+        if (a[0] == GLYPH_PEN_UP || b[0] == GLYPH_PEN_UP || a[0] != b[0]) continue;
+        if (2 * std::abs(a[1] - b[1]) > ink.y2 - ink.y1) xs.push_back(a[0]);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    return xs;
+}
+}  // namespace
+
+TEST(FontGlyphs, TheCaretIsAWedgeAtTheTopNotAnArrow) {
+    for (int font : {TRIPLEX_FONT, SMALL_FONT}) {
+        SCOPED_TRACE(testing::Message() << "font " << font);
+        const InkBox caret = glyph_ink(font, '^');
+        EXPECT_EQ(caret.y1, HERSHEY_CAP_TOP);
+        // No stem: the ink ends above the lower-case letters' tops.
+        EXPECT_LE(caret.y2, glyph_ink(font, 'x').y1);
+        // Symmetric round its apex.
+        const GlyphView g = font_glyph(font, '^');
+        EXPECT_EQ(caret.x1, -caret.x2);
+        EXPECT_EQ(g.left, -g.right);
+    }
+}
+
+TEST(FontGlyphs, TriplexBracketsAndBackslashAreAsBoldAsItsLetters) {
+    // Triplex stems are three strokes side by side, as in its "I".
+    EXPECT_EQ(stems(TRIPLEX_FONT, 'I').size(), 3u);
+    EXPECT_EQ(stems(TRIPLEX_FONT, '[').size(), 3u);
+    EXPECT_EQ(stems(TRIPLEX_FONT, ']').size(), 3u);
+    // The backslash is the slash mirrored.
+    const GlyphView slash = font_glyph(TRIPLEX_FONT, '/');
+    const GlyphView backslash = font_glyph(TRIPLEX_FONT, '\\');
+    ASSERT_EQ(backslash.count, slash.count);
+    EXPECT_EQ(backslash.left, -slash.right);
+    EXPECT_EQ(backslash.right, -slash.left);
+    for (int i = 0; i < slash.count; ++i) {
+        if (slash.points[2 * i] == GLYPH_PEN_UP) continue;
+        EXPECT_EQ(backslash.points[2 * i], -slash.points[2 * i]) << "point " << i;
+        EXPECT_EQ(backslash.points[2 * i + 1], slash.points[2 * i + 1]) << "point " << i;
+    }
+    // The small font's single-line letters keep the files' brackets.
+    EXPECT_EQ(stems(SMALL_FONT, '[').size(), 2u);
 }
 
 TEST(FontLayout, BytesWithoutAGlyphDrawNothingAndAdvanceLikeASpace) {
@@ -126,7 +188,10 @@ TEST(FontLayout, BytesWithoutAGlyphDrawNothingAndAdvanceLikeASpace) {
             EXPECT_EQ(text_segments(s, 10, 50, odd), text_segments(s, 10, 50, "a z"));
         }
         // Every byte the texts and the name editor use has a glyph of its own.
-        for (unsigned char c : CP437_EXTRAS) EXPECT_TRUE(font_glyph(font, c).defined) << int(c);
+        for (char c : CP437_EXTRAS) {
+            EXPECT_TRUE(font_glyph(font, static_cast<unsigned char>(c)).defined)
+                << int(static_cast<unsigned char>(c));
+        }
     }
 }
 

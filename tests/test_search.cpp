@@ -5,6 +5,7 @@
 
 #include "match/board.h"
 #include "match/search.h"
+#include "plain_search.h"
 
 namespace {
 
@@ -225,5 +226,57 @@ TEST(ChooseCpuColumn, NodesOnTheEmptyBoard) {
         choose_cpu_column(again, p.board, p.heights, c.level);
         EXPECT_EQ(again, column) << "level " << int(c.level);
         EXPECT_EQ(column, 4) << "level " << int(c.level);
+    }
+}
+
+namespace {
+// A board of n tokens dropped into pseudo-random columns with room, the
+// sides alternating and the user's last, fours or no fours.
+Position random_position(std::uint32_t& seed, int n) {
+    Position p = from_picture(EMPTY);
+    for (int i = 0; i < n; ++i) {
+        Column column;
+        do {
+            seed = seed * 1103515245u + 12345u;
+            column = static_cast<Column>(1 + (seed >> 16) % 7);
+        } while (p.heights[column] == 0);
+        p.board[p.heights[column]][column] = (n - 1 - i) % 2 == 0 ? PLAYER_USER : PLAYER_CPU;
+        --p.heights[column];
+    }
+    return p;
+}
+}  // namespace
+
+TEST(ChooseCpuColumn, TheSameTreeAsThePlainTranscription) {
+    std::uint32_t seed = 17;
+    struct {
+        Level level;
+        int positions;
+    } runs[] = {{LEVEL_EASY, 300}, {LEVEL_NORMAL, 150}, {LEVEL_HARD, 6}};
+    for (const auto& run : runs) {
+        for (int i = 0; i < run.positions; ++i) {
+            const Position p = random_position(seed, i % 42);
+            SCOPED_TRACE(testing::Message() << "level " << int(run.level) << ", position " << i);
+            Column plain_column = 1, column = 1;
+            std::uint32_t plain_nodes = 0;
+            const Score plain_best = plain_search::choose_cpu_column(
+                plain_column, p.board, p.heights, run.level, plain_nodes);
+            SearchTally tally;
+            choose_cpu_column(column, p.board, p.heights, run.level, tally);
+            EXPECT_EQ(column, plain_column);
+            EXPECT_EQ(tally.best, plain_best);
+            EXPECT_EQ(tally.nodes, plain_nodes);
+            // Every column's score, for the CPU's token and for the user's.
+            for (Column c = 1; c <= 7; ++c) {
+                if (p.heights[c] == 0) continue;
+                for (Depth depth : {1, 2}) {
+                    std::uint32_t unused = 0;
+                    EXPECT_EQ(evaluate_move(c, p.board, p.heights, depth, run.level),
+                              plain_search::evaluate_move(c, p.board, p.heights, depth, run.level,
+                                                          unused))
+                        << "column " << int(c) << ", depth " << int(depth);
+                }
+            }
+        }
     }
 }

@@ -106,6 +106,9 @@ TEST(ToneTimeline, BackToBackTonesLeaveNoGap) {
     for (int i = from; i < from + 4320; ++i) ASSERT_NE(s[i], 0) << i;
 }
 
+// A moderate level: a quarter of full scale at most, so the beeps never clip or blare.
+static_assert(ToneTimeline::AMPLITUDE < 32767 / 4);
+
 TEST(ToneTimeline, ASquareWaveAtTheRequestedFrequencyAndAModerateLevel) {
     for (int hz : {300, 440, 700}) {
         ToneTimeline tl(48000);
@@ -116,7 +119,6 @@ TEST(ToneTimeline, ASquareWaveAtTheRequestedFrequencyAndAModerateLevel) {
         for (std::size_t i = 1; i < s.size(); ++i) rising += s[i - 1] < 0 && s[i] > 0;
         EXPECT_NEAR(rising, hz, 1) << hz;
         for (auto v : s) ASSERT_EQ(std::abs(v), ToneTimeline::AMPLITUDE);
-        EXPECT_LT(ToneTimeline::AMPLITUDE, 32767 / 4);
     }
 }
 

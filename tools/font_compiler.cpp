@@ -186,6 +186,88 @@ Glyph with_mark(const Glyph& base, std::vector<Point> body, const char* mark) {
     return g;
 }
 
+std::vector<std::vector<Point>> strokes_of(const Glyph& g) {
+    std::vector<std::vector<Point>> strokes(1);
+    for (const Point& p : g.points) {
+        if (p.pen_up) {
+            strokes.emplace_back();
+        } else {
+            strokes.back().push_back(p);
+        }
+    }
+    return strokes;
+}
+
+Glyph from_strokes(const Glyph& base, const std::vector<std::vector<Point>>& strokes) {
+    Glyph g = base;
+    g.points.clear();
+    for (const std::vector<Point>& stroke : strokes) {
+        if (stroke.empty()) continue;
+        if (!g.points.empty()) g.points.push_back({0, 0, true});
+        g.points.insert(g.points.end(), stroke.begin(), stroke.end());
+    }
+    return g;
+}
+
+// The faces' "^" is an arrow pointing up. Its head alone, raised to the top
+// of the capitals, is the caret: the bold face keeps both of its chevrons
+// and doubles the outer one, the single-line face keeps the outer one.
+Glyph caret_from_arrow(const Glyph& arrow, bool bold) {
+    std::vector<std::vector<Point>> head;
+    for (const std::vector<Point>& stroke : strokes_of(arrow)) {
+        bool stem = false;
+        for (const Point& p : stroke) stem = stem || p.y >= HERSHEY_BASELINE;
+        if (!stem && !stroke.empty()) head.push_back(stroke);
+    }
+    std::size_t widest = 0;
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (head[i].front().x < head[widest].front().x) widest = i;
+    const std::vector<Point> outer = head[widest];
+    if (!bold) head = {outer};
+    if (bold) {
+        head.push_back(outer);  // doubled one unit lower, as the face's strokes are
+        for (Point& p : head.back()) p.y += 1;
+    }
+    int top = 127;
+    for (const std::vector<Point>& stroke : head)
+        for (const Point& p : stroke) top = std::min(top, p.y);
+    for (std::vector<Point>& stroke : head)
+        for (Point& p : stroke) p.y += HERSHEY_CAP_TOP - top;
+    return from_strokes(arrow, head);
+}
+
+// g's strokes mirrored left to right.
+Glyph mirrored(const Glyph& g) {
+    Glyph m = g;
+    m.left = -g.right;
+    m.right = -g.left;
+    for (Point& p : m.points)
+        if (!p.pen_up) p.x = -p.x;
+    return m;
+}
+
+// Beside the bold face's triple stems its brackets' double stems and its
+// backslash's single line are hairlines: the brackets get a third stem on
+// their inner side, the backslash is the face's own slash mirrored.
+void embolden_punctuation(Face& face) {
+    for (const char bracket : {'[', ']'}) {
+        Glyph& g = face[static_cast<unsigned char>(bracket)];
+        std::vector<std::vector<Point>> strokes = strokes_of(g);
+        int inner = bracket == '[' ? -127 : 127;
+        std::vector<Point> stem;
+        for (const std::vector<Point>& s : strokes) {
+            const bool upright = s.size() == 2 && s[0].x == s[1].x;
+            if (!upright || (bracket == '[' ? s[0].x < inner : s[0].x > inner)) continue;
+            inner = s[0].x;
+            stem = s;
+        }
+        for (Point& p : stem) p.x += bracket == '[' ? 1 : -1;
+        strokes.push_back(stem);
+        g = from_strokes(g, strokes);
+    }
+    face['\\'] = mirrored(face['/']);
+}
+
 void add_cp437_letters(Face& face, const Marks& marks) {
     const Face ascii = face;
     auto accent = [&](int code, char base, const char* mark) {
@@ -244,6 +326,9 @@ int main(int argc, char** argv) {
     mend_widths(simplex);
     add_cp437_letters(triplex, TRIPLEX_MARKS);
     add_cp437_letters(simplex, SIMPLEX_MARKS);
+    triplex['^'] = caret_from_arrow(triplex['^'], true);
+    simplex['^'] = caret_from_arrow(simplex['^'], false);
+    embolden_punctuation(triplex);
 
     std::ostringstream text;
     auto base = [](std::string path) { return path.substr(path.find_last_of('/') + 1); };

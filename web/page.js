@@ -1,13 +1,11 @@
-// The page's side of the web backend (platform/web/web_backend.cpp): the canvas,
-// the keys, the tones, full screen and the screen shown once the game ended.
+// The page's side of the web backend (platform/web/web_backend.cpp): the keys,
+// the tones, full screen and the screen shown once the game ended; the picture
+// is shown by LumboPicture (web/picture.js).
 'use strict';
 
 const LumboPage = (() => {
-  const WIDTH = 640, HEIGHT = 480;
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false });
-  const image = new ImageData(WIDTH, HEIGHT);
 
   // What the program does, for anyone watching (the browser test reads it).
   const status = {
@@ -194,11 +192,10 @@ const LumboPage = (() => {
 
   return {
     status,
-    openDisplay() { return context !== null; },
+    openDisplay() { return typeof LumboPicture !== 'undefined'; },
     closeDisplay() { canvas.classList.add('closed'); },
     present(heap, at) {
-      image.data.set(heap.subarray(at, at + 4 * WIDTH * HEIGHT));
-      context.putImageData(image, 0, 0);
+      LumboPicture.show(heap, at);
       ++status.frames;
     },
     takeKey() { return keys.shift(); },

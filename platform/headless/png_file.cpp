@@ -4,9 +4,12 @@
 
 #include <cstdio>
 
+#include "platform/palette.h"
+
 namespace {
+// `rgba` holds four bytes a pixel; without `alpha` the fourth is left out of the file.
 bool write_image(const std::string& path, int width, int height, bool alpha,
-                 const std::uint8_t* data) {
+                 const std::uint8_t* rgba) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -21,8 +24,9 @@ bool write_image(const std::string& path, int width, int height, bool alpha,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 9);
     png_write_info(png, info);
-    const std::size_t stride = static_cast<std::size_t>(width) * (alpha ? 4 : 3);
-    for (int y = 0; y < height; ++y) png_write_row(png, data + y * stride);
+    if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) png_write_row(png, rgba + y * stride);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
@@ -30,14 +34,10 @@ bool write_image(const std::string& path, int width, int height, bool alpha,
 }  // namespace
 
 bool write_png(const std::string& path, const Pixels& pixels) {
-    std::vector<std::uint8_t> rgb(pixels.size() * 3);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        std::uint32_t c = PALETTE_RGB[pixels[i] & 15];
-        rgb[i * 3] = static_cast<std::uint8_t>(c >> 16);
-        rgb[i * 3 + 1] = static_cast<std::uint8_t>(c >> 8);
-        rgb[i * 3 + 2] = static_cast<std::uint8_t>(c);
-    }
-    return write_image(path, SCREEN_WIDTH, SCREEN_HEIGHT, false, rgb.data());
+    std::vector<std::uint8_t> rgba(pixels.size() * 4);
+    palette_to_rgba(pixels.data(), pixels.size(), rgba.data());
+    // The screen has no transparency: an RGB file, as small as the picture allows.
+    return write_image(path, SCREEN_WIDTH, SCREEN_HEIGHT, false, rgba.data());
 }
 
 bool write_png_rgba(const std::string& path, int width, int height,

@@ -13,23 +13,21 @@ struct NamedKey {
 };
 
 constexpr NamedKey NAMED_KEYS[] = {
-    {"space", 32},
-    {"enter", 13},
-    {"esc", 27},
-    {"backspace", 8},
-    {"tab", 9},
-    {"home", KEY_EXTENDED | 71},
-    {"up", KEY_EXTENDED | 72},
-    {"pgup", KEY_EXTENDED | 73},
-    {"left", KEY_EXTENDED | 75},
-    {"right", KEY_EXTENDED | 77},
-    {"end", KEY_EXTENDED | 79},
-    {"down", KEY_EXTENDED | 80},
-    {"pgdn", KEY_EXTENDED | 81},
-    {"insert", KEY_EXTENDED | 82},
-    {"delete", KEY_EXTENDED | 83},
-    {"f11", KEY_EXTENDED | 133},
-    {"f12", KEY_EXTENDED | 134},
+    {"space", ' '},
+    {"enter", BYTE_ENTER},
+    {"esc", BYTE_ESCAPE},
+    {"backspace", BYTE_BACKSPACE},
+    {"tab", BYTE_TAB},
+    {"home", extended_key(SCAN_HOME)},
+    {"up", extended_key(SCAN_UP)},
+    {"pgup", extended_key(SCAN_PAGE_UP)},
+    {"left", extended_key(SCAN_LEFT)},
+    {"right", extended_key(SCAN_RIGHT)},
+    {"end", extended_key(SCAN_END)},
+    {"down", extended_key(SCAN_DOWN)},
+    {"pgdn", extended_key(SCAN_PAGE_DOWN)},
+    {"insert", extended_key(SCAN_INSERT)},
+    {"delete", extended_key(SCAN_DELETE)},
     {"ctrl-break", KEY_BREAK},
 };
 
@@ -72,17 +70,18 @@ bool parse_key(std::string_view t, KeyEntry& key) {
         return true;
     }
     if (number_after(t, "ext:", 0, 255, n)) {
-        key = static_cast<KeyEntry>(KEY_EXTENDED | n);
+        key = extended_key(n);
         return true;
     }
-    for (int f = 1; f <= 10; ++f) {
+    // f1-f12 and shift-f1-shift-f12.
+    for (int f = 1; f <= 12; ++f) {
         std::string name = "f" + std::to_string(f);
         if (t == name) {
-            key = static_cast<KeyEntry>(KEY_EXTENDED | (58 + f));
+            key = extended_key(function_key_scan(f, false));
             return true;
         }
         if (t.starts_with("shift-") && t.substr(6) == name) {
-            key = static_cast<KeyEntry>(KEY_EXTENDED | (83 + f));
+            key = extended_key(function_key_scan(f, true));
             return true;
         }
     }

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "monotonic_clock.h"
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 #include "platform/pointer.h"
 #include "platform/raster.h"
 #include "sdl_audio.h"
@@ -59,6 +59,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool fullscreen_ = true;
+    PressedKey pressed_key_;  // what becomes of the text the last key press types
     bool needs_present_ = true;
     std::uint32_t shown_generation_ = 0;
     bool uploaded_ = false;
@@ -91,8 +92,8 @@ bool SdlBackend::open_display() {
         SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!texture_) {
         close_display();
         return false;
@@ -146,13 +147,13 @@ void SdlBackend::handle(const SDL_Event& e) {
             }
             break;
         case SDL_KEYDOWN: {
-            KeyAction action = translate_key(e.key.keysym);
+            KeyAction action = translate_key(e.key.keysym, pressed_key_);
             if (action.kind == KeyAction::PUSH) push_key(action.key);
             if (action.kind == KeyAction::TOGGLE_FULLSCREEN && !e.key.repeat) toggle_fullscreen();
             break;
         }
         case SDL_TEXTINPUT:
-            for (char c : utf8_to_cp437(e.text.text)) push_key(static_cast<unsigned char>(c));
+            for (KeyEntry key : translate_text(e.text.text, pressed_key_)) push_key(key);
             break;
         // A touch arrives as the left button too. With the renderer's logical
         // size set, SDL has already mapped the point through the window's
@@ -179,12 +180,9 @@ void SdlBackend::upload_raster() {
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
     const Pixels& src = screen_raster().pixels;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        auto* row =
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-        const std::uint8_t* in = &src[y * SCREEN_WIDTH];
-        for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = 0xFF000000u | PALETTE_RGB[in[x] & 15];
-    }
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        palette_to_rgba(&src[y * SCREEN_WIDTH], SCREEN_WIDTH,
+                        static_cast<std::uint8_t*>(pixels) + y * pitch);
     SDL_UnlockTexture(texture_);
 }
 

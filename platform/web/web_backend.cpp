@@ -12,6 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 #include "platform/picture_scale.h"
 #include "platform/pointer.h"
 #include "platform/random.h"
@@ -206,13 +207,7 @@ private:
         const Raster& r = screen_raster();
         if (!display_open_ || (shown_ && r.generation == shown_generation_)) return;
         static std::array<std::uint8_t, 4 * SCREEN_WIDTH * SCREEN_HEIGHT> rgba;
-        for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) {
-            std::uint32_t c = PALETTE_RGB[r.pixels[i] & 15];
-            rgba[4 * i] = static_cast<std::uint8_t>(c >> 16);
-            rgba[4 * i + 1] = static_cast<std::uint8_t>(c >> 8);
-            rgba[4 * i + 2] = static_cast<std::uint8_t>(c);
-            rgba[4 * i + 3] = 255;
-        }
+        palette_to_rgba(r.pixels.data(), r.pixels.size(), rgba.data());
         web_present(rgba.data());
         shown_ = true;
         shown_generation_ = r.generation;
@@ -234,6 +229,23 @@ WebBackend the_backend;
 }  // namespace
 
 Backend& web_backend() { return the_backend; }
+
+// The page (web/picture.js) asks here how to fit the picture into its canvas
+// of `out_width` x `out_height` device pixels, so the page and the window
+// share one rule. One field a call (0 whole, 1 x, 2 y, 3 width, 4 height):
+// plain numbers need no memory shared with the page. Safe to call while the
+// program waits for a key: it neither waits nor touches the program's state.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_scale(int out_width, int out_height, int field) {
+    const PictureScale s = plan_picture_scale(out_width, out_height);
+    switch (field) {
+        case 0: return s.whole;
+        case 1: return s.x;
+        case 2: return s.y;
+        case 3: return s.width;
+        case 4: return s.height;
+        default: return -1;
+    }
+}
 
 void apply_page_options() {
     std::string list = url_param("random");

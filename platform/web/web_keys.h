@@ -28,35 +28,34 @@ constexpr int web_key_entry(const WebKeyEvent& e) {
         int entry;
     };
     constexpr Named NAMED[] = {
-        {"Enter", 13},
-        {"Backspace", 8},
-        {"Tab", 9},
-        {"Escape", 27},
-        {"Home", KEY_EXTENDED | 71},
-        {"ArrowUp", KEY_EXTENDED | 72},
-        {"PageUp", KEY_EXTENDED | 73},
-        {"ArrowLeft", KEY_EXTENDED | 75},
-        {"ArrowRight", KEY_EXTENDED | 77},
-        {"End", KEY_EXTENDED | 79},
-        {"ArrowDown", KEY_EXTENDED | 80},
-        {"PageDown", KEY_EXTENDED | 81},
-        {"Insert", KEY_EXTENDED | 82},
-        {"Delete", KEY_EXTENDED | 83},
-        {"F12", KEY_EXTENDED | 134},
+        {"Enter", BYTE_ENTER},
+        {"Backspace", BYTE_BACKSPACE},
+        {"Tab", BYTE_TAB},
+        {"Escape", BYTE_ESCAPE},
+        {"Home", extended_key(SCAN_HOME)},
+        {"ArrowUp", extended_key(SCAN_UP)},
+        {"PageUp", extended_key(SCAN_PAGE_UP)},
+        {"ArrowLeft", extended_key(SCAN_LEFT)},
+        {"ArrowRight", extended_key(SCAN_RIGHT)},
+        {"End", extended_key(SCAN_END)},
+        {"ArrowDown", extended_key(SCAN_DOWN)},
+        {"PageDown", extended_key(SCAN_PAGE_DOWN)},
+        {"Insert", extended_key(SCAN_INSERT)},
+        {"Delete", extended_key(SCAN_DELETE)},
     };
     // Ctrl+Pause reaches the page as "Pause" or, on some systems, "Cancel".
     if (e.key == "Pause" || e.key == "Cancel") return e.ctrl ? KEY_BREAK : NO_KEY;
     for (const Named& n : NAMED)
         if (e.key == n.name) return n.entry;
-    // F1-F10, shifted F1-F10 (F11 stays the browser's full-screen key).
+    // F1-F12, plain or shifted, but F11: it stays the browser's full-screen key.
     if (e.key.size() >= 2 && e.key.size() <= 3 && e.key[0] == 'F') {
         int n = 0;
         for (char c : e.key.substr(1)) {
             if (c < '0' || c > '9') return NO_KEY;
             n = n * 10 + (c - '0');
         }
-        if (e.key[1] == '0' || n < 1 || n > 10) return NO_KEY;
-        return KEY_EXTENDED | (e.shift ? 83 + n : 58 + n);
+        if (e.key[1] == '0' || n < 1 || n > 12 || n == 11) return NO_KEY;
+        return extended_key(function_key_scan(n, e.shift));
     }
     if (e.meta || e.ctrl != e.alt) return NO_KEY;
     // A named key ("Shift", "Dead", "CapsLock", ...) is more than one character.

@@ -2,13 +2,18 @@
 // is pixel for pixel the one lumbo4-replay draws after the same keys, that
 // both ways out end the game with the final screen, and that sound starts
 // with the first key and its tones keep their lengths on the audio clock.
+// Then, at page sizes from a phone's to a large screen's, that the picture
+// fills the page and is scaled evenly: at a whole multiple pixel for pixel
+// the replay's, elsewhere with every 1-pixel line there and as wide as the
+// others.
 //
-// usage: node browser_test.mjs --replay PATH/lumbo4-replay --web PATH/build-web/web [--out DIR]
+// usage: node browser_test.mjs --replay PATH/lumbo4-replay --web PATH/build-web/web [--out DIR] [--sizes-only]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { LINES, lineFault, lineWidth } from './picture_lines.mjs';
 import { decodePng, encodePng } from './png.mjs';
 import { serve } from './server.mjs';
 
@@ -84,10 +89,11 @@ function options() {
   };
   const replay = get('--replay'), web = get('--web');
   if (!replay || !web) {
-    console.error('usage: node browser_test.mjs --replay PATH/lumbo4-replay --web DIR [--out DIR]');
+    console.error('usage: node browser_test.mjs --replay PATH/lumbo4-replay --web DIR [--out DIR] [--sizes-only]');
     process.exit(2);
   }
-  return { replay, web, out: get('--out') ?? fs.mkdtempSync(path.join(os.tmpdir(), 'lumbo4-web-')) };
+  // --sizes-only: only the picture at each size (to measure an older build).
+  return { replay, web, sizesOnly: args.includes('--sizes-only'), out: get('--out') ?? fs.mkdtempSync(path.join(os.tmpdir(), 'lumbo4-web-')) };
 }
 
 function findOnPath(names) {
@@ -132,9 +138,10 @@ const status = (page) => page.evaluate(() => {
   return { ...s, audio: s.audio, tones: s.tones.slice(), console: s.console.slice() };
 });
 
+// The picture the program drew, before the page scaled it.
 async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
-    const c = document.getElementById('screen');
+    const c = LumboPicture.source;
     const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     let s = '';
     for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
@@ -143,13 +150,17 @@ async function canvasPixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
-// The client point of picture point (x, y), through the canvas's box.
+// Taps picture point (x, y): where the page's plan put it in the canvas,
+// then through the canvas's box on the page.
 async function tapAt(page, x, y) {
   const r = await page.evaluate(() => {
-    const b = document.getElementById('screen').getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
+    const c = document.getElementById('screen');
+    const b = c.getBoundingClientRect(), p = LumboPicture.plan;
+    return { left: b.left, top: b.top, sx: b.width / c.width, sy: b.height / c.height,
+      px: p.x, py: p.y, pw: p.width, ph: p.height };
   });
-  await page.touchscreen.tap(r.left + (x + 0.5) * r.width / WIDTH, r.top + (y + 0.5) * r.height / HEIGHT);
+  await page.touchscreen.tap(r.left + (r.px + (x + 0.5) * r.pw / WIDTH) * r.sx,
+    r.top + (r.py + (y + 0.5) * r.ph / HEIGHT) * r.sy);
 }
 
 async function pressKey(page, cdp, token) {
@@ -174,6 +185,15 @@ async function pressKey(page, cdp, token) {
   await page.waitForFunction((r) => LumboPage.status.reads > r || LumboPage.status.ended, before,
     { polling: 10, timeout: KEY_TIMEOUT_MS });
   return before;
+}
+
+// Waits until the program has read the keys pressed since `before` reads
+// and waits for the next one (or ended).
+async function settled(page, before) {
+  await page.waitForFunction((r) => {
+    const s = LumboPage.status;
+    return s.ended || (s.idle && s.readsAtWait > r);
+  }, before, { polling: 10, timeout: KEY_TIMEOUT_MS });
 }
 
 function compareScreen(actual, expected, label, out) {
@@ -237,12 +257,7 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks, p
         check(running, 'the first key starts the sound', `audio is ${(await status(page)).audio}`);
       }
     }
-    if (before !== null) {
-      await page.waitForFunction((r) => {
-        const s = LumboPage.status;
-        return s.ended || (s.idle && s.readsAtWait > r);
-      }, before, { polling: 10, timeout: KEY_TIMEOUT_MS });
-    }
+    if (before !== null) await settled(page, before);
     const s = await status(page);
     if (step.exitCode !== undefined) {
       const shown = await page.locator('#ended').isVisible();
@@ -275,8 +290,143 @@ async function checkPhonePage(page, label) {
     `${label}: no scrolling, the key hints below the canvas`, JSON.stringify(m));
 }
 
+// The page sizes the picture is shown at: CSS pixels, the device pixel ratio,
+// whether in full screen, and the whole multiple the picture must first be
+// enlarged by (exact: with nothing left to fit).
+const SIZES = [
+  { name: 'phone-3x', width: 390, height: 844, ratio: 3, whole: 1 },
+  { name: 'phone-1x', width: 390, height: 844, ratio: 1, whole: 1, below: true },
+  { name: '800x600', width: 800, height: 600, ratio: 1, whole: 1 },
+  { name: '1366x768', width: 1366, height: 768, ratio: 1, whole: 1 },
+  { name: '1366x768-full', width: 1366, height: 768, ratio: 1, full: true, whole: 1 },
+  { name: '1920x1080', width: 1920, height: 1080, ratio: 1, whole: 2 },
+  { name: '1920x1080-full', width: 1920, height: 1080, ratio: 1, full: true, whole: 2 },
+  { name: '1280x1024-2x', width: 1280, height: 1024, ratio: 2, whole: 4, exact: true },
+  { name: '1280x1024', width: 1280, height: 1024, ratio: 1, whole: 2, exact: true },
+];
+// The screens shot at each size: the first steps of PLAY.
+const SHOTS = ['title', 'menu', 'rules-1'];
+// How far the widths of the 1-pixel lines may differ: the widest over the
+// narrowest. Below it a line counts as missing where it is under half wide.
+const EVEN_WIDTHS = 1.25, MISSING_BELOW = 0.5;
+
+// Where the picture is on the page, in device pixels, and what the page's
+// layout looks like. (A page without LumboPicture, an older build measured
+// for comparison, shows the picture over the whole canvas.)
+const layout = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  const box = canvas.getBoundingClientRect(), ratio = devicePixelRatio;
+  const root = document.documentElement;
+  const plan = typeof LumboPicture === 'undefined'
+    ? { x: 0, y: 0, width: Math.round(box.width * ratio), height: Math.round(box.height * ratio),
+        outWidth: canvas.width, outHeight: canvas.height, whole: NaN, older: true }
+    : LumboPicture.plan;
+  return {
+    plan, left: Math.round(box.left * ratio), top: Math.round(box.top * ratio),
+    boxWidth: box.width * ratio, boxHeight: box.height * ratio,
+    canvasWidth: canvas.width, canvasHeight: canvas.height,
+    scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight,
+    full: document.fullscreenElement !== null,
+  };
+});
+
+// Every picture pixel covers whole x whole device pixels of exactly its colour.
+function compareEnlarged(shot, at, whole, expected, label) {
+  if (at.x < 0 || at.y < 0 || at.x + WIDTH * whole > shot.width || at.y + HEIGHT * whole > shot.height) {
+    return check(false, `${label}: every picture pixel is the replay's, ${whole} x`, 'the picture is not all on the page');
+  }
+  let differing = 0, first = null;
+  for (let y = 0; y < HEIGHT * whole; ++y) {
+    for (let x = 0; x < WIDTH * whole; ++x) {
+      const want = expected.readUInt32LE(4 * (Math.floor(y / whole) * WIDTH + Math.floor(x / whole)));
+      if (shot.rgba.readUInt32LE(4 * ((at.y + y) * shot.width + at.x + x)) !== want) {
+        ++differing;
+        first ??= `(${x}, ${y})`;
+      }
+    }
+  }
+  check(differing === 0, `${label}: every picture pixel is the replay's, ${whole} x`,
+    `${differing} device pixels differ, first at ${first}`);
+}
+
+// The 1-pixel lines of the shot: there, and as wide as each other.
+function checkLines(shot, at, expected, lines, size, label, figures) {
+  const widths = lines.map((line) => ({ line, ...lineWidth(shot, at, expected, line) }));
+  const means = widths.map((w) => w.mean);
+  const spread = Math.max(...means) / Math.min(...means);
+  const text = widths.map((w) => `${w.line.name} ${w.mean.toFixed(2)}`).join(', ');
+  figures.push(`${label}: ${text}; widest/narrowest ${spread.toFixed(2)}`);
+  const absent = widths.filter((w) => w.mean < MISSING_BELOW).map((w) => w.line.name);
+  check(absent.length === 0, `${label}: every 1-pixel line is there`, `missing: ${absent.join(', ')}`);
+  check(spread <= EVEN_WIDTHS, `${label}: the 1-pixel lines are as wide as each other`, text);
+  if (size.below) {
+    const broken = widths.filter((w) => w.least < MISSING_BELOW).map((w) => `${w.line.name} ${w.least.toFixed(2)}`);
+    check(broken.length === 0, `${label}: no 1-pixel line breaks anywhere along it`, broken.join(', '));
+  }
+}
+
+async function showAt(browser, url, size, expected, out, figures) {
+  const context = await browser.newContext({
+    viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.ratio,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const cdp = await context.newCDPSession(page);
+  const started = Date.now();
+  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+  await page.waitForFunction(() => LumboPage.status.frames > 0 && LumboPage.status.looks > 0, null,
+    { timeout: KEY_TIMEOUT_MS });
+  figures.push(`${size.name}: first picture ${Date.now() - started} ms after loading began`);
+  if (size.full) {
+    await page.click('#full');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+  }
+  for (const [n, name] of SHOTS.entries()) {
+    const label = `${size.name}-${name}`;
+    const step = PLAY.find((s) => s.name === name);
+    let before = null;
+    for (const key of step.keys) before = await pressKey(page, cdp, key);
+    if (before !== null) await settled(page, before);
+    // The picture drawn for the canvas as it is now, and painted.
+    await page.waitForFunction(() => {
+      const c = document.getElementById('screen');
+      const p = typeof LumboPicture === 'undefined' ? {} : LumboPicture.plan;
+      return p && (!('outWidth' in p) || (p.outWidth === c.width && p.outHeight === c.height));
+    }, null, { timeout: 5000 });
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const l = await layout(page);
+    const file = path.join(out, `${label}.png`);
+    const png = await page.screenshot({ path: file });
+    const shot = decodePng(png);
+    const p = l.plan;
+    const at = { x: l.left + p.x, y: l.top + p.y, width: p.width, height: p.height };
+    figures.push(`${label}: picture ${p.width} x ${p.height} at (${at.x}, ${at.y}) on ${shot.width} x ${shot.height}, whole ${p.whole}`);
+
+    if (n === 0) {
+      check(!l.scrolls, `${size.name}: no scroll bars`);
+      check(!size.full || l.full, `${size.name}: in full screen`);
+      check(Math.abs(l.canvasWidth - l.boxWidth) < 1 && Math.abs(l.canvasHeight - l.boxHeight) < 1,
+        `${size.name}: the canvas has a pixel for every device pixel`,
+        `${l.canvasWidth} x ${l.canvasHeight} for ${l.boxWidth} x ${l.boxHeight}`);
+      const fills = p.width === l.canvasWidth || p.height === l.canvasHeight;
+      check(fills && Math.abs(3 * p.width - 4 * p.height) < 4,
+        `${size.name}: the picture fills the page at 4:3`,
+        `${p.width} x ${p.height} in ${l.canvasWidth} x ${l.canvasHeight}`);
+      const exact = p.width === p.whole * WIDTH && p.height === p.whole * HEIGHT;
+      check(p.whole === size.whole && exact === Boolean(size.exact),
+        `${size.name}: first enlarged ${size.whole} x${size.exact ? ', nothing left to fit' : ', then fitted'}`,
+        `whole ${p.whole}, ${p.width} x ${p.height}`);
+    }
+    if (size.exact) compareEnlarged(shot, at, size.whole, expected[PLAY.indexOf(step)], label);
+    else if (LINES[name]) checkLines(shot, at, expected[PLAY.indexOf(step)], LINES[name], size, label, figures);
+  }
+  check(errors.length === 0, `${size.name}: no errors on the page`, errors.join(' / '));
+  await context.close();
+}
+
 async function main() {
-  const { replay, web, out } = options();
+  const { replay, web, out, sizesOnly } = options();
   fs.mkdirSync(out, { recursive: true });
   const expectedPlay = expectedScreens(replay, PLAY, out, 'play');
   const expectedLeave = expectedScreens(replay, LEAVE, out, 'leave');
@@ -289,35 +439,48 @@ async function main() {
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
   });
+  const figures = [];
   try {
-    await play(browser, server.url, PLAY, expectedPlay, 'play', out, true);
-    await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false);
-
-    const phone = await browser.newContext({ viewport: PHONE_SIZE, hasTouch: true, isMobile: true });
-    const started = Date.now();
-    const phonePage = await phone.newPage();
-    await phonePage.goto(`${server.url}?random=${RANDOM}&seed=${SEED}`);
-    await phonePage.waitForFunction(() => LumboPage.status.frames > 0, null, { timeout: KEY_TIMEOUT_MS });
-    console.log(`phone page: title shown ${Date.now() - started} ms after the page was asked for`);
-    await checkPhonePage(phonePage, 'phone');
-    await play(browser, null, PHONE, expectedScreens(replay, PHONE, out, 'phone'), 'phone', out,
-      false, phonePage);
-    // Offline: once the service worker holds the files, the server goes away.
-    await phonePage.evaluate(() => navigator.serviceWorker.ready);
-    await phonePage.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
-    await server.close();
-    serverClosed = true;
-    await phonePage.reload();
-    await play(browser, null, OFFLINE, expectedScreens(replay, OFFLINE, out, 'offline'), 'offline', out,
-      false, phonePage);
-    await phone.close();
+    for (const screen of SHOTS) {
+      const n = PLAY.findIndex((s) => s.name === screen);
+      for (const line of LINES[screen] ?? []) {
+        const fault = lineFault(expectedPlay[n], line);
+        check(fault === null, `the replay's ${screen} has its ${line.name} where the test looks`, fault ?? '');
+      }
+    }
+    if (!sizesOnly) {
+      await play(browser, server.url, PLAY, expectedPlay, 'play', out, true);
+      await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false);
+    }
+    for (const size of SIZES) await showAt(browser, server.url, size, expectedPlay, out, figures);
+    if (!sizesOnly) {
+      const phone = await browser.newContext({ viewport: PHONE_SIZE, hasTouch: true, isMobile: true });
+      const started = Date.now();
+      const phonePage = await phone.newPage();
+      await phonePage.goto(`${server.url}?random=${RANDOM}&seed=${SEED}`);
+      await phonePage.waitForFunction(() => LumboPage.status.frames > 0, null, { timeout: KEY_TIMEOUT_MS });
+      console.log(`phone page: title shown ${Date.now() - started} ms after the page was asked for`);
+      await checkPhonePage(phonePage, 'phone');
+      await play(browser, null, PHONE, expectedScreens(replay, PHONE, out, 'phone'), 'phone', out,
+        false, phonePage);
+      // Offline: once the service worker holds the files, the server goes away.
+      await phonePage.evaluate(() => navigator.serviceWorker.ready);
+      await phonePage.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+      await server.close();
+      serverClosed = true;
+      await phonePage.reload();
+      await play(browser, null, OFFLINE, expectedScreens(replay, OFFLINE, out, 'offline'), 'offline', out,
+        false, phonePage);
+      await phone.close();
+    }
   } catch (error) {
     check(false, 'the browser session', error.message);
   } finally {
     await browser.close();
     if (!serverClosed) await server.close();
   }
-  console.log(`browser: ${passed} passed, ${failed} failed`);
+  fs.writeFileSync(path.join(out, 'picture-figures.txt'), figures.join('\n') + '\n');
+  console.log(`browser: ${passed} passed, ${failed} failed (figures in ${path.join(out, 'picture-figures.txt')})`);
   process.exit(failed === 0 ? 0 : 1);
 }
 

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless/png_file.h"
+#include "platform/palette.h"
+#include "platform/raster.h"
+
+namespace {
+// Red, green and blue land in their own channels, in that order.
+static_assert(palette_rgb(4).red == 0xAA && palette_rgb(4).green == 0 && palette_rgb(4).blue == 0);
+static_assert(palette_rgb(2).red == 0 && palette_rgb(2).green == 0xAA && palette_rgb(2).blue == 0);
+static_assert(palette_rgb(1).red == 0 && palette_rgb(1).green == 0 && palette_rgb(1).blue == 0xAA);
+// Only the low four bits of an index count.
+static_assert(palette_rgb(16 + 6).green == palette_rgb(6).green);
+
+// Every colour, in bands, with a stray high bit in some pixels.
+Pixels all_colours() {
+    Pixels p{};
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            p[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>((x / 40) | (y % 7 == 0 ? 0x30 : 0));
+    return p;
+}
+
+TEST(Palette, EveryPixelBecomesItsColourAndOpaque) {
+    const Pixels p = all_colours();
+    std::vector<std::uint8_t> rgba(p.size() * 4);
+    palette_to_rgba(p.data(), p.size(), rgba.data());
+    for (std::size_t i = 0; i < p.size(); i += 97) {
+        const Rgb c = palette_rgb(p[i]);
+        ASSERT_EQ(rgba[4 * i], c.red) << i;
+        ASSERT_EQ(rgba[4 * i + 1], c.green) << i;
+        ASSERT_EQ(rgba[4 * i + 2], c.blue) << i;
+        ASSERT_EQ(rgba[4 * i + 3], 255) << i;
+    }
+}
+
+TEST(Palette, AScreenshotFileShowsTheColoursTheWindowShows) {
+    const Pixels p = all_colours();
+    std::vector<std::uint8_t> shown(p.size() * 4);
+    palette_to_rgba(p.data(), p.size(), shown.data());
+
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("lumbo4-test-palette-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(write_png(path.string(), p));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+    EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, 0u);  // the screen has no transparency
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> read(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr)) << image.message;
+    std::filesystem::remove(path);
+    EXPECT_EQ(image.width, static_cast<png_uint_32>(SCREEN_WIDTH));
+    EXPECT_EQ(image.height, static_cast<png_uint_32>(SCREEN_HEIGHT));
+    ASSERT_EQ(read.size(), shown.size());
+    auto [at, _] = std::mismatch(read.begin(), read.end(), shown.begin());
+    EXPECT_EQ(at, read.end()) << "first difference at byte " << (at - read.begin());
+}
+}  // namespace

@@ -58,9 +58,9 @@ TEST(Pointer, APictureOutputPointMapsBackThroughTheFit) {
         int x, y;
     };
     const Case cases[] = {
-        {640, 480, 0, 0, true, 0, 0},       {640, 480, 639, 479, true, 639, 479},
-        {1280, 960, 641, 3, true, 320, 1},  {1920, 1080, 239, 500, false, 0, 0},  // pillarbox
-        {1920, 1080, 240, 0, true, 0, 0},   {1920, 1080, 1679, 1079, true, 639, 479},
+        {640, 480, 0, 0, true, 0, 0},        {640, 480, 639, 479, true, 639, 479},
+        {1280, 960, 641, 3, true, 320, 1},   {1920, 1080, 239, 500, false, 0, 0},  // pillarbox
+        {1920, 1080, 240, 0, true, 0, 0},    {1920, 1080, 1679, 1079, true, 639, 479},
         {390, 844, 195, 300, true, 320, 39}, {390, 844, 195, 100, false, 0, 0},  // letterbox
     };
     for (const Case& c : cases) {

@@ -1,9 +1,16 @@
 #include "match/play_match.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "platform/services.h"
 
 void blink_prompt(const char* text) {
+    // A click anywhere is space: a plain key, with no scan code left over
+    // for whatever reads next.
+    ClickTargets targets;
+    targets.anywhere = ' ';
+    set_click_targets(targets);
+
     // A key is looked for only once a round is over, so every prompt shows
     // at least one whole round and ends blank.
     do {

@@ -5,6 +5,7 @@
 #include "match/board_geometry.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "platform/services.h"
 #include "screen/glyphs.h"
 
@@ -29,10 +30,26 @@ void choose_user_column(Column& column, const ColumnHeights& heights) {
     column = 4;
     setfillstyle(EMPTY_FILL, 12);
 
+    // A click over a column, on the board or above it, types the Left or
+    // Right presses that bring the token there from where it hovers, then
+    // space.
+    ClickTargets targets;
+    targets.columns = {hole_x(FIRST_COLUMN),
+                       HOLE_SPACING,
+                       LAST_COLUMN - FIRST_COLUMN + 1,
+                       0,
+                       hole_y(LAST_ROW) + HOLE_SPACING / 2,
+                       extended_key(SCAN_LEFT),
+                       extended_key(SCAN_RIGHT),
+                       KEY_SPACE,
+                       column};
+
     for (;;) {
         const std::int16_t x = hole_x(column);
         draw_token(x, HOVER_Y, PLAYER_USER, true);
 
+        targets.columns.current = column;
+        set_click_targets(targets);
         const int key = read_choice_key();
         if (key != KEY_SPACE) {
             sound_on(300);

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "screen/glyphs.h"
 
 // The row at 163 leaves gaps after "tasti" and after "e" for two arrow caps.
@@ -23,7 +24,10 @@ const BodyRow HELP_BODY[10] = {
 };
 
 namespace {
-void draw_help_page() {
+// Returns where a pointer types keys: the X, and the two arrows (which the
+// page passes over, as it does their keys). Home, which opens the hidden
+// page, is not shown and so never typed by a pointer.
+ClickTargets draw_help_page() {
     draw_page_title("Help on-line"_cp437);
     draw_page_body(HELP_BODY, PAGE_BODY_STYLE);
 
@@ -32,18 +36,25 @@ void draw_help_page() {
     draw_key_cap(376, 165, KeyCap::SMALL_RIGHT_ARROW);
 
     setcolor(1);
-    draw_back_to_title(CENTER_TEXT, 320, 230);
+    ClickTargets targets;
+    targets.boxes[0] = draw_back_to_title(CENTER_TEXT, 320, 230);
+    targets.boxes[1] = key_cap_box(316, 165, KeyCap::SMALL_LEFT_ARROW, extended_key(SCAN_LEFT));
+    targets.boxes[2] = key_cap_box(376, 165, KeyCap::SMALL_RIGHT_ARROW, extended_key(SCAN_RIGHT));
+    targets.box_count = 3;
+    return targets;
 }
 }  // namespace
 
 void show_help() {
     std::uint8_t key;
     do {
-        draw_help_page();
+        set_click_targets(draw_help_page());
         key = wait_page_key(SCAN_HOME);
-        // Home is not mentioned on the page: it opens the hidden one.
+        // Home is not mentioned on the page: it opens the hidden one, which
+        // shows no key at all.
         if (key == SCAN_HOME) {
             show_hidden_page();
+            clear_click_targets();
             key = wait_page_key(SCAN_HOME);
         }
     } while (key != PAGE_KEY_BACK);

@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "screen/answer_keys.h"
 #include "screen/glyphs.h"
 
@@ -16,6 +17,9 @@ namespace {
 void type_new_name(UserName& name) {
     std::int16_t count = 0;
     set_user_name(name, "");
+    // A name is typed, never pointed at: a touch screen raises its keyboard.
+    clear_click_targets();
+    set_text_entry(true);
     for (;;) {
         const int key = read_key();
         if (!NAME_CHARS[static_cast<std::uint8_t>(key)]) continue;
@@ -29,6 +33,7 @@ void type_new_name(UserName& name) {
         }
         if (key == BYTE_ENTER || count == UserName::MAX_LENGTH) break;
     }
+    set_text_entry(false);
 }
 }  // namespace
 

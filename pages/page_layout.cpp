@@ -25,10 +25,12 @@ void draw_page_body(std::span<const BodyRow> rows, const BodyStyle& style) {
         if (row.right != nullptr) outtextxy(style.right_x, row.y, row.right);
 }
 
-void draw_back_to_title(int horiz, std::int16_t x, std::int16_t cap_x) {
+ClickBox draw_back_to_title(int horiz, std::int16_t x, std::int16_t cap_x) {
+    const char* const line = "X   Torna al titolo."_cp437;
     settextjustify(horiz, CENTER_TEXT);
-    outtextxy(x, 450, "X   Torna al titolo."_cp437);
+    outtextxy(x, 450, line);
     draw_key_cap(cap_x, 453, KeyCap::SMALL);
+    return with_text(key_cap_box(cap_x, 453, KeyCap::SMALL, PAGE_KEY_BACK), x, 450, line);
 }
 
 std::uint8_t wait_page_key(std::uint8_t target) {

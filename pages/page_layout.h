@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/pointer.h"
+
 // One body row: a left part drawn at the left margin and a right part
 // right-aligned at the right margin on the same row, so the paragraph looks
 // justified at both edges. The last row of a paragraph has no right part.
@@ -33,7 +35,8 @@ void draw_page_body(std::span<const BodyRow> rows, const BodyStyle& style);
 
 // "X   Torna al titolo." at (x, 450) in the current colour, justified by
 // `horiz` (LEFT_TEXT or CENTER_TEXT), with a bare small cap round its X.
-void draw_back_to_title(int horiz, std::int16_t x, std::int16_t cap_x);
+// Returns where a pointer types the X: its cap and its line.
+ClickBox draw_back_to_title(int horiz, std::int16_t x, std::int16_t cap_x);
 
 // The key that leaves every page, in either case; Shift+F5, whose scan code
 // is 88, counts as it too.

@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "screen/glyphs.h"
 
 const BodyRow RULES_PAGE_1_BODY[5] = {
@@ -59,11 +60,18 @@ std::uint8_t show_page_1() {
 
     // The body's right justification still holds for the first footer.
     setcolor(1);
-    outtextxy(600, 450, "Pagina seguente."_cp437);
+    const char* const next_line = "Pagina seguente."_cp437;
+    outtextxy(600, 450, next_line);
     draw_key_cap(408, 453, KeyCap::SMALL_RIGHT_ARROW);
-    draw_back_to_title(LEFT_TEXT, 50, 53);
+    ClickTargets targets;
+    targets.boxes[0] =
+        with_text(key_cap_box(408, 453, KeyCap::SMALL_RIGHT_ARROW, extended_key(SCAN_RIGHT)), 600,
+                  450, next_line);
+    targets.boxes[1] = draw_back_to_title(LEFT_TEXT, 50, 53);
+    targets.box_count = 2;
 
     draw_winning_lines();
+    set_click_targets(targets);
     return wait_page_key(SCAN_RIGHT);
 }
 
@@ -72,11 +80,18 @@ std::uint8_t show_page_2() {
     draw_page_title(RULES_TITLE);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     settextjustify(RIGHT_TEXT, CENTER_TEXT);
-    outtextxy(600, 450, "Pagina precedente."_cp437);
+    const char* const back_line = "Pagina precedente."_cp437;
+    outtextxy(600, 450, back_line);
     draw_key_cap(390, 453, KeyCap::SMALL_LEFT_ARROW);
-    draw_back_to_title(LEFT_TEXT, 50, 53);
+    ClickTargets targets;
+    targets.boxes[0] =
+        with_text(key_cap_box(390, 453, KeyCap::SMALL_LEFT_ARROW, extended_key(SCAN_LEFT)), 600,
+                  450, back_line);
+    targets.boxes[1] = draw_back_to_title(LEFT_TEXT, 50, 53);
+    targets.box_count = 2;
 
     draw_page_body(RULES_PAGE_2_BODY, PAGE_BODY_STYLE);
+    set_click_targets(targets);
     return wait_page_key(SCAN_LEFT);
 }
 }  // namespace

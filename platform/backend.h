@@ -31,8 +31,14 @@ public:
     // Seed for randomize_clock.
     virtual std::uint64_t clock_seed() = 0;
 
+    // The game takes typed characters (or stops): where there is no
+    // keyboard, the backend raises one on the screen.
+    virtual void text_entry(bool /*on*/) {}
+
     // Observation hooks, used by the replay log.
     virtual void key_read(int /*byte*/) {}
+    // A click at (x, y) was read and typed `keys` keys.
+    virtual void click_read(int /*x*/, int /*y*/, int /*keys*/) {}
     virtual void text_drawn(int /*x*/, int /*y*/, const char* /*cp437*/) {}
 };
 

@@ -1,15 +1,33 @@
 #include "platform/keyboard.h"
 
 #include "platform/backend.h"
+#include "platform/pointer.h"
 #include "platform/services.h"
 
 namespace {
 KeyQueue queue;
 
 void pop_front() {
-    queue.head = (queue.head + 1) % KeyQueue::CAPACITY;
+    queue.head = (queue.head + 1) % KeyQueue::SLOTS;
     --queue.count;
     queue.scan_pending = false;
+}
+
+// A click at the front becomes the keys it types on the screen reading now,
+// in its place; one that types nothing leaves no trace.
+void turn_front_clicks_into_keys() {
+    while (queue.count > 0 && is_click(queue.entries[queue.head])) {
+        const KeyEntry click = queue.entries[queue.head];
+        pop_front();
+        KeyEntry keys[MAX_CLICK_KEYS];
+        const int n = click_keys(click_targets(), click_x(click), click_y(click), keys);
+        backend().click_read(click_x(click), click_y(click), n);
+        for (int i = n - 1; i >= 0; --i) {
+            queue.head = (queue.head + KeyQueue::SLOTS - 1) % KeyQueue::SLOTS;
+            queue.entries[queue.head] = keys[i];
+            ++queue.count;
+        }
+    }
 }
 }  // namespace
 
@@ -20,7 +38,7 @@ void reset_key_queue() { queue = KeyQueue{}; }
 bool push_key(KeyEntry key) {
     if (key == KEY_BREAK) queue.count = queue.scan_pending ? 1 : 0;
     if (queue.count >= KeyQueue::CAPACITY) return false;
-    queue.entries[(queue.head + queue.count) % KeyQueue::CAPACITY] = key;
+    queue.entries[(queue.head + queue.count) % KeyQueue::SLOTS] = key;
     ++queue.count;
     return true;
 }
@@ -28,7 +46,10 @@ bool push_key(KeyEntry key) {
 bool queue_empty() { return queue.count == 0; }
 
 int read_key() {
-    backend().look_for_input(queue_empty());
+    do {
+        backend().look_for_input(queue_empty());
+        turn_front_clicks_into_keys();
+    } while (queue_empty());
     KeyEntry front = queue.entries[queue.head];
     if (front == KEY_BREAK) {
         reset_key_queue();
@@ -49,5 +70,8 @@ int read_key() {
 
 bool key_waiting() {
     backend().look_for_input(false);
+    turn_front_clicks_into_keys();
     return !queue_empty();
 }
+
+void set_text_entry(bool on) { backend().text_entry(on); }

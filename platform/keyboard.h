@@ -6,10 +6,22 @@
 
 #include "platform/scan_codes.h"
 
-// One queued key: a character byte, KEY_EXTENDED | scan code, or KEY_BREAK.
-using KeyEntry = std::uint16_t;
+// One queued key: a character byte, KEY_EXTENDED | scan code, KEY_BREAK, or
+// a click at a point of the picture still to be turned into keys.
+using KeyEntry = std::uint32_t;
 constexpr KeyEntry KEY_EXTENDED = 0x100;
 constexpr KeyEntry KEY_BREAK = 0x200;  // Ctrl+Break
+constexpr KeyEntry KEY_CLICK = 0x100000;
+
+// A click at (x, y), 0 <= x, y < 1024.
+constexpr KeyEntry click_entry(int x, int y) {
+    return KEY_CLICK | static_cast<KeyEntry>(y) << 10 | static_cast<KeyEntry>(x);
+}
+constexpr bool is_click(KeyEntry key) { return (key & KEY_CLICK) != 0; }
+constexpr int click_x(KeyEntry key) { return static_cast<int>(key & 1023); }
+constexpr int click_y(KeyEntry key) { return static_cast<int>(key >> 10 & 1023); }
+// The most keys one click types: every step across a board, then the choice.
+constexpr int MAX_CLICK_KEYS = 8;
 
 // The entry of a key without a character, from its scan code.
 constexpr KeyEntry extended_key(int scan) { return static_cast<KeyEntry>(KEY_EXTENDED | scan); }
@@ -18,9 +30,12 @@ constexpr KeyEntry extended_key(int scan) { return static_cast<KeyEntry>(KEY_EXT
 // old ones. Ctrl+Break, like the PC's keyboard handler, first throws away
 // every key typed before it (all but the scan code of a key whose leading 0
 // was already read), so it always gets in and nothing typed ahead of it runs.
+// A click takes one place; when it reaches the front and is read, the keys it
+// types take its place there, in room kept for them beyond the capacity.
 struct KeyQueue {
     static constexpr int CAPACITY = 15;
-    KeyEntry entries[CAPACITY];
+    static constexpr int SLOTS = CAPACITY - 1 + MAX_CLICK_KEYS;
+    KeyEntry entries[SLOTS];
     int head = 0;
     int count = 0;
     bool scan_pending = false;  // the leading 0 of the front key was already read
@@ -32,8 +47,14 @@ void reset_key_queue();
 bool push_key(KeyEntry key);
 bool queue_empty();
 
-// Waits for a key and returns one byte (see above). Ctrl+Break never comes
+// Waits for a key and returns one byte (see above). A click is read as the
+// keys it types on the screen reading it (see pointer.h); one that types none
+// is passed over as if it had never been. Ctrl+Break never comes
 // out of here: it empties the queue, writes "^C" and ends with exit code 255.
 int read_key();
 // True when a key, or the second byte of one, is waiting; consumes nothing.
 bool key_waiting();
+
+// The screen takes typed characters (on) or no longer (off), so that a
+// touch screen can raise its keyboard while it does.
+void set_text_entry(bool on);

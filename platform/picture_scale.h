@@ -41,3 +41,14 @@ constexpr PictureScale plan_picture_scale(int out_width, int out_height) {
     s.y = (out_height - s.height) / 2;
     return s;
 }
+
+// The picture point under output pixel (out_x, out_y) of an output planned
+// as `s`, or false on the bars around the picture: the way back for a
+// pointer, through the same fit.
+constexpr bool picture_point(const PictureScale& s, int out_x, int out_y, int& x, int& y) {
+    if (out_x < s.x || out_y < s.y || out_x >= s.x + s.width || out_y >= s.y + s.height)
+        return false;
+    x = (out_x - s.x) * SCREEN_WIDTH / s.width;
+    y = (out_y - s.y) * SCREEN_HEIGHT / s.height;
+    return true;
+}

@@ -22,7 +22,9 @@ public:
         std::abort();
     }
     std::uint64_t clock_seed() override { return inner_.clock_seed(); }
+    void text_entry(bool on) override { inner_.text_entry(on); }
     void key_read(int byte) override { inner_.key_read(byte); }
+    void click_read(int x, int y, int keys) override { inner_.click_read(x, y, keys); }
     void text_drawn(int x, int y, const char* text) override { inner_.text_drawn(x, y, text); }
 
 private:

@@ -114,7 +114,7 @@ std::vector<std::uint8_t> scale_down(const Pixels& pixels, Canvas canvas, int si
 int usage() {
     std::fprintf(
         stderr,
-        "usage: lumbo4-icon OUT_DIR SIZE...   (writes OUT_DIR/SIZE.png, 8 <= SIZE <= 256)\n");
+        "usage: lumbo4-icon OUT_DIR SIZE...   (writes OUT_DIR/SIZE.png, 8 <= SIZE <= 512)\n");
     return 2;
 }
 }  // namespace
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         int size = 0;
         auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), size);
-        if (ec != std::errc{} || end != arg.data() + arg.size() || size < 8 || size > 256)
+        if (ec != std::errc{} || end != arg.data() + arg.size() || size < 8 || size > 512)
             return usage();
         Canvas canvas = size < 48 ? draw_token_picture() : draw_board_picture();
         std::string path = dir + "/" + arg + ".png";

@@ -1,5 +1,6 @@
 #include "screen/glyphs.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "platform/graphics.h"
@@ -34,13 +35,18 @@ void draw_token(std::int16_t x, std::int16_t y, Player player, bool outer_ring) 
     setfillstyle(saved_fill.pattern, saved_fill.color);
 }
 
+namespace {
+// Inner half-size, then how far the outer frame stands off to the
+// left/bottom and to the right/top.
+struct CapSize {
+    int inner, far, near;
+};
+
+CapSize cap_size(KeyCap cap) { return cap == KeyCap::LARGE ? CapSize{15, 6, 3} : CapSize{9, 3, 2}; }
+}  // namespace
+
 void draw_key_cap(std::int16_t x, std::int16_t y, KeyCap cap) {
-    const bool large = cap == KeyCap::LARGE;
-    // Inner half-size, then how far the outer frame stands off to the
-    // left/bottom and to the right/top.
-    int inner = large ? 15 : 9;
-    int far = large ? 6 : 3;
-    int near = large ? 3 : 2;
+    const auto [inner, far, near] = cap_size(cap);
     int il = x - inner, ir = x + inner, it = y - inner, ib = y + inner;
     int ol = il - far, orr = ir + near, ot = it - near, ob = ib + far;
 
@@ -56,4 +62,23 @@ void draw_key_cap(std::int16_t x, std::int16_t y, KeyCap cap) {
     line(x - 5, y, x + 5, y);
     int dir = cap == KeyCap::SMALL_LEFT_ARROW ? -1 : 1;
     for (int k = 1; k <= 3; ++k) line(x + dir * (5 - k), y - k, x + dir * (5 - k), y + k);
+}
+
+ClickBox key_cap_box(std::int16_t x, std::int16_t y, KeyCap cap, KeyEntry key) {
+    const auto [inner, far, near] = cap_size(cap);
+    return {static_cast<std::int16_t>(x - inner - far), static_cast<std::int16_t>(y - inner - near),
+            static_cast<std::int16_t>(x + inner + near), static_cast<std::int16_t>(y + inner + far),
+            key};
+}
+
+ClickBox with_text(ClickBox box, int x, int y, const char* text) {
+    const TextSettings t = gettextsettings();
+    const int w = textwidth(text), h = textheight(text);
+    const int left = t.horiz == LEFT_TEXT ? x : t.horiz == RIGHT_TEXT ? x - w : x - w / 2;
+    const int top = t.vert == TOP_TEXT ? y : t.vert == BOTTOM_TEXT ? y - h : y - h / 2;
+    box.left = static_cast<std::int16_t>(std::min<int>(box.left, left));
+    box.right = static_cast<std::int16_t>(std::max<int>(box.right, left + w));
+    box.top = static_cast<std::int16_t>(std::min<int>(box.top, top));
+    box.bottom = static_cast<std::int16_t>(std::max<int>(box.bottom, top + h));
+    return box;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/pointer.h"
 #include "screen/player.h"
 
 // A token centred on (x, y). With `outer_ring` it draws its own disc of
@@ -19,3 +20,9 @@ enum class KeyCap : std::uint8_t { LARGE, SMALL, SMALL_LEFT_ARROW, SMALL_RIGHT_A
 // A key cap whose inner square is centred on (x, y), in the current colour.
 // Changes no drawing state.
 void draw_key_cap(std::int16_t x, std::int16_t y, KeyCap cap);
+
+// Where a pointer types `key`: the cap draw_key_cap draws at (x, y)...
+ClickBox key_cap_box(std::int16_t x, std::int16_t y, KeyCap cap, KeyEntry key);
+// ...grown to take in the line `text` drawn at (x, y) under the current text
+// settings, the line the cap labels.
+ClickBox with_text(ClickBox box, int x, int y, const char* text);

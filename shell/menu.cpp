@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "platform/services.h"
 #include "screen/confirm_beep.h"
 #include "screen/glyphs.h"
@@ -57,6 +58,18 @@ void run_menu() {
         settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
         settextjustify(LEFT_TEXT, CENTER_TEXT);
         for (int k = 0; k < 7; ++k) outtextxy(90, 155 + 47 * k, MENU_ITEMS[k]);
+
+        // A pointer picks an entry by its cap or its line; the key is the
+        // entry's first letter.
+        ClickTargets targets;
+        for (int k = 0; k < 7; ++k) {
+            const auto cap_y = static_cast<std::int16_t>(160 + 47 * k);
+            const auto key = static_cast<unsigned char>(MENU_ITEMS[k][0]);
+            targets.boxes[k] = with_text(key_cap_box(100, cap_y, KeyCap::LARGE, key), 90,
+                                         155 + 47 * k, MENU_ITEMS[k]);
+        }
+        targets.box_count = 7;
+        set_click_targets(targets);
 
         menu_key = read_menu_key();
         beep_confirm();

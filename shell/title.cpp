@@ -3,6 +3,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "platform/services.h"
 #include "screen/glyphs.h"
 #include "shell/program.h"
@@ -34,6 +35,10 @@ void show_title() {
     outtextxy(320, 450, "VKZ, QOX e Mopi"_cp437);
 
     // About 24 seconds, or until a key; the key is consumed without a beep.
+    // A click anywhere is space, which the menu then passes over.
+    ClickTargets targets;
+    targets.anywhere = ' ';
+    set_click_targets(targets);
     std::int16_t counter = 0;
     do {
         delay_ms(24);

@@ -61,6 +61,78 @@ xdotool type Y
 expect_exit "Y at the exit question" 0
 xdotool search --name '^Lumbo 4$' >/dev/null && fail "the window stayed after the end"
 
+# The mouse: clicks at picture points (the window has the picture's size
+# here) type what the replay's click: tokens type.
+click_at() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+start_x11_game mouse
+expect_screen mouse-title
+click_at 600 20
+expect_screen mouse-menu click:600,20
+click_at 300 160
+expect_screen mouse-rules click:600,20 click:300,160
+click_at 500 450
+expect_screen mouse-rules-2 click:600,20 click:300,160 click:500,450
+click_at 60 450
+expect_screen mouse-back click:600,20 click:300,160 click:500,450 click:60,450
+click_at 100 442
+expect_screen mouse-exit-question click:600,20 click:300,160 click:500,450 click:60,450 click:100,442
+click_at 200 285
+expect_screen mouse-exit-refused click:600,20 click:300,160 click:500,450 click:60,450 click:100,442 \
+  click:200,285
+click_at 100 442
+click_at 543 245
+expect_exit "a click on Y at the exit question" 0
+
+# A whole match by clicks. The draw of lots comes from the clock, so the
+# replay's random numbers are found from the screen: who begins, then the
+# CPU's opening column.
+matches_replay() {
+  "$replay" --shot "$work/candidate.png" "$@" >/dev/null || fail "replay $*"
+  timeout 10 import -silent -window root "$work/actual.png" || fail "screenshot"
+  [ "$(compare -metric AE "$work/actual.png" "$work/candidate.png" null: 2>&1)" = 0 ]
+}
+find_random() {
+  local what=$1 candidates=$2
+  shift 2
+  for _ in $(seq 50); do
+    for r in $candidates; do
+      matches_replay --random "$r" "$@" && { random=$r; note "$what: the replay's random $r"; return; }
+    done
+    sleep 0.2
+  done
+  fail "$what: no replay matches"
+}
+start_x11_game match
+click_at 320 240
+click_at 200 202
+sleep 1
+find_random "match prompt" "0.3 0.7" click:320,240 click:200,202
+tokens=(click:320,240 click:200,202 click:20,300)
+click_at 20 300
+if [ "$random" = 0.7 ]; then
+  find_random "CPU's opening" "0.7,0 0.7,0.063 0.7,0.153 0.7,0.5 0.7,0.847 0.7,0.937 0.7,0.99" "${tokens[@]}"
+fi
+columns=(164 216 268 320 372 424 476)
+moves=0
+for turn in $(seq 42); do
+  x=${columns[$(((turn * 3) % 7))]}
+  tokens+=("click:$x,200")
+  click_at "$x" 200
+  if "$replay" --random "$random" "${tokens[@]}" | grep -q "Premi un tasto per tornare al titolo"; then
+    moves=$turn
+    break
+  fi
+  expect_screen "match-turn-$turn" --random "$random" "${tokens[@]}"
+done
+[ "$moves" -gt 0 ] || fail "the match by clicks did not end"
+click_at 630 470
+expect_screen match-over --random "$random" "${tokens[@]}" click:630,470
+note "a match of $moves clicks played to its end"
+kill -TERM "$game_pid"
+expect_exit "SIGTERM after the match" 0
+
 # Ctrl+Break from the keyboard at the menu: the mark on standard output, 255.
 start_x11_game break
 expect_screen break-title

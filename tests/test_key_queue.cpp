@@ -111,7 +111,7 @@ void cycle_through_the_ring() {
             pushed.push_back(push_key(static_cast<KeyEntry>(1 + next++ % 200)));
         for (int i = 0; i < 5; ++i) bytes_read.push_back(read_key());
         const KeyQueue& q = key_queue();
-        if (q.count > KeyQueue::CAPACITY || q.head < 0 || q.head > KeyQueue::CAPACITY) {
+        if (q.count > KeyQueue::CAPACITY || q.head < 0 || q.head >= KeyQueue::SLOTS) {
             ADD_FAILURE() << "queue out of bounds: count " << q.count << ", head " << q.head;
             return;
         }

@@ -19,6 +19,8 @@ const LumboPage = (() => {
     exitCode: null,
     console: [],
     tones: [],    // the last tones scheduled: [hz, audio time in seconds]
+    clicks: 0,    // presses on the canvas
+    textEntry: false,  // the game takes typed characters (the field has the focus)
     get audio() { return audio ? audio.state : 'none'; },
   };
 
@@ -48,10 +50,14 @@ const LumboPage = (() => {
       return;
     }
     startAudio();
-    if (keys.length < MAX_KEYS || isBreak(e)) {
-      keys.push({ key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey, meta: e.metaKey });
-    }
+    queueInput({ key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey, meta: e.metaKey },
+               isBreak(e));
     if (gameKey(e)) e.preventDefault();
+  }
+
+  // A key or a click for the program; `always` even into a full buffer.
+  function queueInput(entry, always) {
+    if (keys.length < MAX_KEYS || always) keys.push(entry);
     if (wake) {
       const w = wake;
       wake = null;
@@ -105,6 +111,70 @@ const LumboPage = (() => {
     if (status.tones.length > 64) status.tones.shift();
   }
 
+  // A tone's end, known as soon as the delay that times it begins, goes on
+  // the audio clock at once: a main thread late to switch it off no longer
+  // stretches the tone.
+  function toneEnds(programMs) {
+    if (!audio || audio.state !== 'running' || offset === null) return;
+    const t = programMs / 1000 + offset;
+    if (t <= audio.currentTime) return;
+    gain.gain.setValueAtTime(0, t);
+    status.tones.push([0, t]);
+    if (status.tones.length > 64) status.tones.shift();
+  }
+
+  // Pointer and touch: a press on the canvas goes to the program as its
+  // point in the canvas's own pixels, in turn with the keys; the program
+  // decides what it types. No scrolling, zooming or focus change follows.
+  function onPointerDown(e) {
+    if (status.ended || !e.isPrimary || e.button !== 0) return;
+    e.preventDefault();
+    startAudio();
+    if (textEntry.on) textEntry.field.focus({ preventScroll: true });
+    const r = canvas.getBoundingClientRect();
+    if (r.width <= 0 || r.height <= 0) return;
+    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
+    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+    ++status.clicks;
+    queueInput({ click: true, x, y, width: canvas.width, height: canvas.height }, false);
+  }
+
+  // The on-screen keyboard: while the game takes typed characters (the
+  // name), an invisible text field holds the focus so a touch screen raises
+  // its keyboard. A key that arrives as a keydown is taken there as always
+  // (and kept out of the field); what a virtual keyboard only types into the
+  // field is taken from it, character by character, once composed.
+  const textEntry = (() => {
+    const field = document.createElement('input');
+    field.id = 'text-entry';
+    field.type = 'text';
+    field.autocomplete = 'off';
+    field.spellcheck = false;
+    field.setAttribute('autocapitalize', 'off');
+    field.setAttribute('autocorrect', 'off');
+    field.setAttribute('enterkeyhint', 'done');
+    field.setAttribute('aria-label', 'Nome');
+    field.tabIndex = -1;
+    document.getElementById('frame').appendChild(field);
+    const state = { on: false, field };
+    function flush() {
+      for (const ch of field.value) {
+        queueInput({ key: ch, ctrl: false, alt: false, shift: false, meta: false }, false);
+      }
+      field.value = '';
+    }
+    field.addEventListener('input', (e) => { if (!e.isComposing) flush(); });
+    field.addEventListener('compositionend', flush);
+    state.set = (on) => {
+      state.on = on;
+      status.textEntry = on;
+      field.value = '';
+      if (on) field.focus({ preventScroll: true });
+      else field.blur();
+    };
+    return state;
+  })();
+
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
@@ -113,6 +183,7 @@ const LumboPage = (() => {
   function restart() { location.reload(); }
 
   document.addEventListener('keydown', onKeyDown);
+  canvas.addEventListener('pointerdown', onPointerDown);
   document.getElementById('full').addEventListener('click', (e) => {
     e.currentTarget.blur();  // so that space and Enter go to the game
     toggleFullScreen();
@@ -133,6 +204,8 @@ const LumboPage = (() => {
       return new Promise((resolve) => { wake = resolve; });
     },
     tone,
+    toneEnds,
+    textEntry(on) { textEntry.set(on); },
     consoleLine(text) {
       status.console.push(text);
       console.log(text);
@@ -161,6 +234,14 @@ const LumboPage = (() => {
     },
   };
 })();
+
+// Offline play: the service worker keeps the shipped files once the page
+// has loaded. Without one (a file: page, an old browser) the page just plays.
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  });
+}
 
 var Module = {
   print: (text) => console.log(text),

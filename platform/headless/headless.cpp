@@ -62,7 +62,14 @@ public:
     }
     std::uint64_t clock_seed() override { return options_.seed; }
 
+    // Kept beside the log, which stays what it was before pointers.
+    void text_entry(bool on) override { result_.text_entry.push_back({now_, on}); }
+
     void key_read(int byte) override { log("key " + std::to_string(byte)); }
+    void click_read(int x, int y, int keys) override {
+        log("click " + std::to_string(x) + "," + std::to_string(y) + " types " +
+            std::to_string(keys));
+    }
     void text_drawn(int x, int y, const char* text) override {
         log("text " + std::to_string(x) + " " + std::to_string(y) + " " + cp437_to_utf8(text));
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -15,7 +16,7 @@
 
 struct ScriptItem {
     enum Kind { KEY, SHOT } kind = KEY;
-    KeyEntry key = 0;         // KEY: what goes into the keyboard queue
+    KeyEntry key = 0;         // KEY: what goes into the keyboard queue (a key or a click)
     std::string file;         // SHOT: the file name it was asked under
     std::optional<int> wait;  // wait:MS before it: due MS after the previous item
     std::string token;        // as written, for messages
@@ -53,7 +54,9 @@ struct ReplayResult {
     int exit_code = 0;
     std::int64_t end_time_ms = 0;
     std::vector<Shot> shots;  // in script order
-    Pixels final_screen{};    // the raster when the replay ended
+    // When the game began (true) and stopped (false) taking typed characters.
+    std::vector<std::pair<std::int64_t, bool>> text_entry;
+    Pixels final_screen{};  // the raster when the replay ended
 };
 
 // Runs `program` (normally run_program) against the script.

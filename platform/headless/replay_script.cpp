@@ -1,9 +1,10 @@
-// Replay tokens: the keys a player would type, plus screenshots and pauses.
+// Replay tokens: the keys a player would type, clicks, screenshots and pauses.
 #include <charconv>
 #include <string_view>
 
 #include "headless.h"
 #include "platform/cp437.h"
+#include "platform/raster.h"
 
 namespace {
 struct NamedKey {
@@ -38,7 +39,25 @@ bool number_after(std::string_view token, std::string_view prefix, int lo, int h
     return ec == std::errc{} && end == digits.data() + digits.size() && out >= lo && out <= hi;
 }
 
+// "click:X,Y": a click at a point of the picture.
+bool parse_click(std::string_view t, KeyEntry& key) {
+    if (!t.starts_with("click:")) return false;
+    std::string_view rest = t.substr(6);
+    std::size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) return false;
+    int x = 0, y = 0;
+    auto [xe, xc] = std::from_chars(rest.data(), rest.data() + comma, x);
+    auto [ye, yc] = std::from_chars(rest.data() + comma + 1, rest.data() + rest.size(), y);
+    if (xc != std::errc{} || xe != rest.data() + comma || yc != std::errc{} ||
+        ye != rest.data() + rest.size())
+        return false;
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return false;
+    key = click_entry(x, y);
+    return true;
+}
+
 bool parse_key(std::string_view t, KeyEntry& key) {
+    if (parse_click(t, key)) return true;
     for (const auto& named : NAMED_KEYS) {
         if (t == named.name) {
             key = named.key;

@@ -15,6 +15,7 @@
 #include "monotonic_clock.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/pointer.h"
 #include "platform/raster.h"
 #include "sdl_audio.h"
 #include "sdl_drivers.h"
@@ -165,6 +166,17 @@ void SdlBackend::handle(const SDL_Event& e) {
         }
         case SDL_TEXTINPUT:
             for (KeyEntry key : translate_text(e.text.text, pressed_key_)) push_key(key);
+            break;
+        // A touch arrives as the left button too. With the renderer's logical
+        // size set, SDL has already mapped the point through the window's
+        // scaling and bars into the picture; on a bar it falls outside it.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) push_click(e.button.x, e.button.y);
+            break;
+        // Full screen hides the pointer for keyboard play; a moving mouse
+        // wants to aim.
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) SDL_ShowCursor(SDL_ENABLE);
             break;
     }
 }

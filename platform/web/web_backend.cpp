@@ -15,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/picture_scale.h"
+#include "platform/pointer.h"
 #include "platform/random.h"
 #include "platform/raster.h"
 #include "web_keys.h"
@@ -26,14 +27,21 @@
 EM_JS(int, web_open_display, (), { return LumboPage.openDisplay() ? 1 : 0; });
 EM_JS(void, web_close_display, (), { LumboPage.closeDisplay(); });
 EM_JS(void, web_present, (const std::uint8_t* rgba), { LumboPage.present(HEAPU8, rgba); });
-EM_JS(int, web_take_key, (char* key, int size), {
+// A key's modifiers (0…15), or TAKEN_CLICK with the point on the canvas
+// and the canvas's size, all in device pixels, in `click`; -1: nothing.
+EM_JS(int, web_take_key, (char* key, int size, int* click), {
     const e = LumboPage.takeKey();
     if (!e) return -1;
+    if (e.click) {
+        HEAP32.set([e.x, e.y, e.width, e.height], click >> 2);
+        return 16;
+    }
     stringToUTF8(e.key, key, size);
     return (e.ctrl ? 1 : 0) | (e.alt ? 2 : 0) | (e.shift ? 4 : 0) | (e.meta ? 8 : 0);
 });
 EM_ASYNC_JS(void, web_wait_key, (), { await LumboPage.keyArrived(); });
 EM_JS(void, web_tone, (int hz, double program_ms), { LumboPage.tone(hz, program_ms); });
+EM_JS(void, web_tone_ends, (double program_ms), { LumboPage.toneEnds(program_ms); });
 EM_JS(void, web_console_line, (const char* utf8), { LumboPage.consoleLine(UTF8ToString(utf8)); });
 EM_JS(void, web_ended, (int code), { LumboPage.ended(code); });
 // Never resumes: the ended program stays suspended, so no exit unwinds
@@ -47,11 +55,14 @@ EM_JS(int, web_url_param, (const char* name, char* out, int size), {
     return lengthBytesUTF8(v);
 });
 EM_JS(double, web_date_now, (), { return Date.now(); });
+EM_JS(void, web_text_entry, (int on), { LumboPage.textEntry(on != 0); });
 // clang-format on
 
 namespace {
 // What web_note reports, for the page's status (and the browser test).
 constexpr int NOTE_LOOK = 0, NOTE_WAITING = 1, NOTE_WOKEN = 2, NOTE_KEY_READ = 3;
+// What web_take_key returns for a click.
+constexpr int TAKEN_CLICK = 16;
 
 // A delay starts from the previous timeline point (a delay's deadline or a
 // tone) when the program left that point no more than this long ago: the
@@ -103,6 +114,10 @@ public:
 
     void delay(int ms) override {
         const double deadline = program_time() + ms;
+        // Every tone of the game lasts one delay: its end goes on the audio
+        // clock now, so a late wake-up of the page cannot stretch it.
+        if (tone_without_end_) web_tone_ends(deadline);
+        tone_without_end_ = false;
         for (;;) {
             take_keys();
             double left = deadline - clock();
@@ -118,6 +133,7 @@ public:
     void tone(int hz) override {
         const double t = program_time();
         web_tone(hz, t);
+        tone_without_end_ = hz > 0;
         mark(t);
     }
 
@@ -135,6 +151,8 @@ public:
         if (seed_) return *seed_;
         return static_cast<std::uint64_t>(web_date_now());
     }
+
+    void text_entry(bool on) override { web_text_entry(on ? 1 : 0); }
 
     void key_read(int) override { web_note(NOTE_KEY_READ); }
 
@@ -165,11 +183,24 @@ private:
 
     void take_keys() {
         char key[64];
-        for (int mods; (mods = web_take_key(key, sizeof key)) >= 0;) {
+        int click[4];
+        for (int mods; (mods = web_take_key(key, sizeof key, click)) >= 0;) {
+            if (mods == TAKEN_CLICK) {
+                take_click(click);
+                continue;
+            }
             int entry = web_key_entry(
                 {key, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0});
             if (entry != NO_KEY) push_key(static_cast<KeyEntry>(entry));
         }
+    }
+
+    // The canvas may hold bars around the picture: the point goes back
+    // through the same fit that placed the picture there.
+    static void take_click(const int (&click)[4]) {
+        int x = 0, y = 0;
+        if (picture_point(plan_picture_scale(click[2], click[3]), click[0], click[1], x, y))
+            push_click(x, y);
     }
 
     // Shows the raster when it changed since it was last shown.
@@ -190,6 +221,7 @@ private:
     double mark_ = 0;
     double left_mark_ = 0;
     bool on_timeline_ = false;
+    bool tone_without_end_ = false;  // a tone sounds and its end is not scheduled
     double last_yield_ = 0;
     std::optional<std::uint64_t> seed_;
 };

@@ -60,6 +60,27 @@ const LEAVE = [
   { name: 'exit', keys: ['y'], exitCode: 0 },
 ];
 
+// The phone: a whole session by taps at picture points (the replay's click:
+// tokens), the name typed into the page's text field as a touch keyboard
+// does (text: tokens), an accented letter among them.
+const PHONE = [
+  { name: 'title', keys: [] },
+  { name: 'menu', keys: ['click:600,20'] },
+  { name: 'name-question', keys: ['click:300,343'] },
+  { name: 'name-entry', keys: ['click:543,260'] },
+  { name: 'name-typed', keys: ['text:L', 'text:è', 'text:o', 'enter'] },
+  { name: 'name-kept', keys: ['click:300,300'] },
+  // The prompts blink rather than wait: each goes with the tap before it.
+  { name: 'match-board', keys: ['click:200,202', 'click:20,300'] },
+  { name: 'match-move-1', keys: ['click:268,200'] },
+  { name: 'match-move-2', keys: ['click:424,50'] },
+  { name: 'match-move-3', keys: ['click:268,390'] },
+  { name: 'match-closed', keys: ['click:250,100', 'click:630,470'] },
+];
+// Offline, after a reload: the title and a match to its end.
+const OFFLINE = [PHONE[0], PHONE[1], ...PHONE.slice(6)];
+const PHONE_SIZE = { width: 390, height: 844 };
+
 function options() {
   const args = process.argv.slice(2);
   const get = (name) => {
@@ -93,7 +114,7 @@ function expectedScreens(replay, steps, out, label) {
   const tokens = [];
   const files = [];
   for (const step of steps) {
-    tokens.push(...step.keys);
+    tokens.push(...step.keys.map((k) => k.replace(/^text:/, '')));
     const file = path.join(out, `${label}-${step.name}.expected.png`);
     files.push(file);
     if (step.exitCode === undefined) tokens.push(`shot:${file}`);
@@ -129,9 +150,28 @@ async function canvasPixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
+// Taps picture point (x, y): where the page's plan put it in the canvas,
+// then through the canvas's box on the page.
+async function tapAt(page, x, y) {
+  const r = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const b = c.getBoundingClientRect(), p = LumboPicture.plan;
+    return { left: b.left, top: b.top, sx: b.width / c.width, sy: b.height / c.height,
+      px: p.x, py: p.y, pw: p.width, ph: p.height };
+  });
+  await page.touchscreen.tap(r.left + (r.px + (x + 0.5) * r.pw / WIDTH) * r.sx,
+    r.top + (r.py + (y + 0.5) * r.ph / HEIGHT) * r.sy);
+}
+
 async function pressKey(page, cdp, token) {
   const before = (await status(page)).reads;
-  if (NAMED_KEYS[token]) {
+  const click = /^click:(\d+),(\d+)$/.exec(token);
+  if (click) {
+    await tapAt(page, Number(click[1]), Number(click[2]));
+  } else if (token.startsWith('text:')) {
+    // What a touch keyboard types reaches the focused field only.
+    await page.keyboard.insertText(token.slice(5));
+  } else if (NAMED_KEYS[token]) {
     await page.keyboard.press(NAMED_KEYS[token]);
   } else if (/^[\x21-\x7e]$/.test(token)) {
     await page.keyboard.press(token);
@@ -183,19 +223,33 @@ function checkToneLengths(tones, label) {
     pairs === 0 ? 'no tones scheduled' : wrong.join(', '));
 }
 
-async function play(browser, url, steps, expected, label, out, firstKeyChecks) {
-  const page = await browser.newPage();
+async function play(browser, url, steps, expected, label, out, firstKeyChecks, page = null) {
+  page ??= await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   const cdp = await page.context().newCDPSession(page);
-  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+  if (url) await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
   await page.waitForFunction(() => LumboPage.status.looks > 0, null, { timeout: KEY_TIMEOUT_MS });
   if (firstKeyChecks) check((await status(page)).audio === 'none', 'no sound before the first key');
+  // The second session keeps the page's main thread 40 ms busy at every
+  // key: the tones must still keep their lengths.
+  const busy = label === 'leave';
+  if (busy) {
+    await page.evaluate(() => document.addEventListener('keydown', () => {
+      const t = performance.now();
+      while (performance.now() - t < 40) {}
+    }));
+  }
 
   for (const [n, step] of steps.entries()) {
     let before = null;
     for (const [k, key] of step.keys.entries()) {
+      if (key.startsWith('text:')) {
+        const focused = await page.evaluate(() => LumboPage.status.textEntry &&
+          document.activeElement === document.getElementById('text-entry'));
+        check(focused, `${label}-${step.name}: the name's text field has the focus`);
+      }
       before = await pressKey(page, cdp, key);
       if (firstKeyChecks && n === 1 && k === 0) {
         const running = await page.waitForFunction(() => LumboPage.status.audio === 'running', null,
@@ -217,9 +271,23 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks) {
       compareScreen(await canvasPixels(page), expected[n], `${label}-${step.name}`, out);
     }
   }
-  if (firstKeyChecks) checkToneLengths((await status(page)).tones, label);
+  if (firstKeyChecks || busy) checkToneLengths((await status(page)).tones, label + (busy ? ' (main thread busy)' : ''));
   check(errors.length === 0, `${label}: no errors on the page`, errors.join(' / '));
-  await page.close();
+  if (label !== 'phone') await page.close();
+  return page;
+}
+
+// A phone-sized page with touch: no scrolling, the canvas the page's width.
+async function checkPhonePage(page, label) {
+  const m = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    const k = document.getElementById('keys').getBoundingClientRect();
+    return { width: b.width, bottom: b.bottom, keysTop: k.top, keysBottom: k.bottom,
+      scroll: document.scrollingElement.scrollHeight - innerHeight, view: innerWidth, viewH: innerHeight };
+  });
+  check(Math.abs(m.width - m.view) <= 1, `${label}: the canvas fills the width in portrait`, JSON.stringify(m));
+  check(m.scroll <= 0 && m.keysTop >= m.bottom - 1 && m.keysBottom <= m.viewH + 1,
+    `${label}: no scrolling, the key hints below the canvas`, JSON.stringify(m));
 }
 
 // The page sizes the picture is shown at: CSS pixels, the device pixel ratio,
@@ -364,6 +432,7 @@ async function main() {
   const expectedLeave = expectedScreens(replay, LEAVE, out, 'leave');
 
   const server = await serve(web);
+  let serverClosed = false;
   const browser = await chromium.launch({
     executablePath: findOnPath(['chromium', 'chromium-browser']),
     headless: true,
@@ -384,11 +453,31 @@ async function main() {
       await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false);
     }
     for (const size of SIZES) await showAt(browser, server.url, size, expectedPlay, out, figures);
+    if (!sizesOnly) {
+      const phone = await browser.newContext({ viewport: PHONE_SIZE, hasTouch: true, isMobile: true });
+      const started = Date.now();
+      const phonePage = await phone.newPage();
+      await phonePage.goto(`${server.url}?random=${RANDOM}&seed=${SEED}`);
+      await phonePage.waitForFunction(() => LumboPage.status.frames > 0, null, { timeout: KEY_TIMEOUT_MS });
+      console.log(`phone page: title shown ${Date.now() - started} ms after the page was asked for`);
+      await checkPhonePage(phonePage, 'phone');
+      await play(browser, null, PHONE, expectedScreens(replay, PHONE, out, 'phone'), 'phone', out,
+        false, phonePage);
+      // Offline: once the service worker holds the files, the server goes away.
+      await phonePage.evaluate(() => navigator.serviceWorker.ready);
+      await phonePage.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+      await server.close();
+      serverClosed = true;
+      await phonePage.reload();
+      await play(browser, null, OFFLINE, expectedScreens(replay, OFFLINE, out, 'offline'), 'offline', out,
+        false, phonePage);
+      await phone.close();
+    }
   } catch (error) {
     check(false, 'the browser session', error.message);
   } finally {
     await browser.close();
-    await server.close();
+    if (!serverClosed) await server.close();
   }
   fs.writeFileSync(path.join(out, 'picture-figures.txt'), figures.join('\n') + '\n');
   console.log(`browser: ${passed} passed, ${failed} failed (figures in ${path.join(out, 'picture-figures.txt')})`);

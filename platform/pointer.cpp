@@ -1,0 +1,53 @@
+#include "platform/pointer.h"
+
+#include "platform/raster.h"
+
+namespace {
+ClickTargets current;
+
+bool inside(const ClickBox& box, int x, int y) {
+    return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+}
+
+// The column 1…count under x, or 0.
+int column_at(const ClickColumns& c, int x, int y) {
+    if (c.count <= 0 || c.spacing <= 0 || y < c.top || y > c.bottom) return 0;
+    const int left_edge = c.first_centre - c.spacing / 2;
+    if (x < left_edge) return 0;
+    const int k = (x - left_edge) / c.spacing + 1;
+    return k <= c.count ? k : 0;
+}
+}  // namespace
+
+void set_click_targets(const ClickTargets& targets) { current = targets; }
+
+void clear_click_targets() { current = ClickTargets{}; }
+
+const ClickTargets& click_targets() { return current; }
+
+int click_keys(const ClickTargets& targets, int x, int y, KeyEntry (&out)[MAX_CLICK_KEYS]) {
+    for (int i = 0; i < targets.box_count && i < ClickTargets::MAX_BOXES; ++i) {
+        if (inside(targets.boxes[i], x, y)) {
+            out[0] = targets.boxes[i].key;
+            return 1;
+        }
+    }
+    const ClickColumns& c = targets.columns;
+    if (int target = column_at(c, x, y)) {
+        int n = 0;
+        for (int k = c.current; k < target && n < MAX_CLICK_KEYS - 1; ++k) out[n++] = c.step_right;
+        for (int k = c.current; k > target && n < MAX_CLICK_KEYS - 1; --k) out[n++] = c.step_left;
+        out[n++] = c.choose;
+        return n;
+    }
+    if (targets.anywhere != 0) {
+        out[0] = targets.anywhere;
+        return 1;
+    }
+    return 0;
+}
+
+bool push_click(int x, int y) {
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return false;
+    return push_key(click_entry(x, y));
+}

@@ -1,0 +1,52 @@
+// Pointer play: a click or tap at a point of the 640 x 480 picture types the
+// keys a keyboard player would type there. The backends only deliver the
+// point (push_click); the click then waits in the key queue in its turn, like
+// a key, and becomes keys only when the game comes to read it, through the
+// click targets of the screen reading then. So a click typed ahead during a
+// drop is read by the next column choice, never lost and never doubled.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/keyboard.h"
+
+// A rectangle of the picture (edges included) that types one key: a key cap,
+// or the line of text a cap labels.
+struct ClickBox {
+    std::int16_t left, top, right, bottom;
+    KeyEntry key;
+};
+
+// A row of equally spaced columns (a board): a click over column k, between
+// `top` and `bottom`, steps the chooser there from `current` with `step_left`
+// or `step_right`, one column per key, then types `choose`.
+struct ClickColumns {
+    std::int16_t first_centre = 0, spacing = 0;  // column 1's centre x; centre to centre
+    std::int8_t count = 0;                       // 0: no columns on this screen
+    std::int16_t top = 0, bottom = 0;
+    KeyEntry step_left = 0, step_right = 0, choose = 0;
+    std::int8_t current = 1;  // where the chooser stands now, 1…count
+};
+
+// Everything the screen waiting for keys lets a pointer type. A plain value:
+// a screen states its whole set at once, and an empty set types nothing.
+struct ClickTargets {
+    static constexpr int MAX_BOXES = 8;
+    ClickBox boxes[MAX_BOXES] = {};
+    int box_count = 0;
+    KeyEntry anywhere = 0;  // 0: none; else a click outside every box types this
+    ClickColumns columns = {};
+};
+
+// The screen now waiting for keys states what a pointer types on it.
+void set_click_targets(const ClickTargets& targets);
+// The screen shows no key a pointer could type.
+void clear_click_targets();
+const ClickTargets& click_targets();
+
+// The keys a click at (x, y) types on `targets`, in `out`; how many (0: none).
+int click_keys(const ClickTargets& targets, int x, int y, KeyEntry (&out)[MAX_CLICK_KEYS]);
+
+// A backend's click or tap at (x, y) of the picture; outside it, nothing.
+// False when the key queue is full, as for a key.
+bool push_click(int x, int y);

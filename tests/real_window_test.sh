@@ -253,4 +253,21 @@ awk '{ w[NR] = $2; if (NR == 1 || $2 < lo) lo = $2; if ($2 > hi) hi = $2 }
 kill -TERM "$game_pid"
 expect_exit "SIGTERM in the 1000x700 window" 0
 
+# Clicks there reach the picture through the same fit: the menu's E line
+# at picture (100,442) and the exit question's Y cap at (543,245), each
+# mapped into the 933x700 picture 33 pixels from the window's left edge.
+start_x11_game odd-click
+xdotool windowmove "$window" 0 0
+xdotool windowsize "$window" 1000 700
+sleep 0.5
+xdotool key space
+sleep 0.3
+picture_click() {
+  xdotool mousemove --window "$window" $((33 + $1 * 933 / 640)) $(($2 * 700 / 480)) click 1
+  sleep 0.3
+}
+picture_click 100 442
+picture_click 543 245
+expect_exit "clicks on E and Y in the 1000x700 window" 0
+
 note "passed"

@@ -68,8 +68,9 @@ TEST(Pointer, APictureOutputPointMapsBackThroughTheFit) {
         bool inside = picture_point(plan_picture_scale(c.out_w, c.out_h), c.out_x, c.out_y, x, y);
         EXPECT_EQ(inside, c.inside)
             << c.out_w << "x" << c.out_h << " at " << c.out_x << "," << c.out_y;
-        if (inside && c.inside)
+        if (inside && c.inside) {
             EXPECT_EQ(std::pair(x, y), std::pair(c.x, c.y)) << c.out_x << "," << c.out_y;
+        }
     }
 }
 

@@ -167,11 +167,13 @@ void SdlBackend::handle(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             for (KeyEntry key : translate_text(e.text.text, pressed_key_)) push_key(key);
             break;
-        // A touch arrives as the left button too. With the renderer's logical
-        // size set, SDL has already mapped the point through the window's
-        // scaling and bars into the picture; on a bar it falls outside it.
+        // A touch arrives as the left button too; on a bar it leads nowhere.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) push_click(e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                int x = 0, y = 0;
+                if (presenter_.picture_point(window_, e.button.x, e.button.y, x, y))
+                    push_click(x, y);
+            }
             break;
         // Full screen hides the pointer for keyboard play; a moving mouse
         // wants to aim.

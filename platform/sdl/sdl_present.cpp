@@ -101,6 +101,19 @@ void Presenter::fill_bars(int out_width, int out_height, const SDL_Rect& p) {
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
 }
 
+bool Presenter::picture_point(SDL_Window* window, int window_x, int window_y, int& x,
+                              int& y) const {
+    int window_width = 0, window_height = 0, out_width = 0, out_height = 0;
+    SDL_GetWindowSize(window, &window_width, &window_height);
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &out_width, &out_height) != 0 ||
+        window_width <= 0 || window_height <= 0)
+        return false;
+    // Window points and output pixels differ on a high-density screen.
+    return ::picture_point(plan_picture_scale(out_width, out_height),
+                           window_x * out_width / window_width,
+                           window_y * out_height / window_height, x, y);
+}
+
 // A present costs real time and CPU, so only a changed or damaged picture gets one.
 void Presenter::present(bool damaged) {
     if (!renderer_) return;

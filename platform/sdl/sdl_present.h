@@ -22,6 +22,9 @@ public:
     // with `damaged` (exposed, resized).
     void present(bool damaged);
     const char* renderer_name() const;
+    // The picture point under the window's point (window_x, window_y), read
+    // back through the same fit the picture is drawn with; false on the bars.
+    bool picture_point(SDL_Window* window, int window_x, int window_y, int& x, int& y) const;
 
 private:
     bool upload();

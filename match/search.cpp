@@ -54,16 +54,16 @@ struct NodeTally {
 // DEEPEST marks a call known to be at max_depth: such a node never recurses,
 // so the compiler can fold it into its parent. Six nodes in seven are such.
 template <bool DEEPEST, typename Tally>
-[[gnu::flatten]] Score evaluate(Column column, Position p, Depth depth, Depth max_depth,
+[[gnu::flatten]] Score evaluate(Column column, Position position, Depth depth, Depth max_depth,
                                 Tally& tally) {
     tally.count_node();
     const int sign = depth % 2 != 0 ? 1 : -1;  // a CPU token at odd depths
 
-    const Bits placed = p.free_places & column_of(column);
-    const Bits mover = p.mover | placed;
+    const Bits placed = position.free_places & column_of(column);
+    const Bits mover = position.mover | placed;
     if (is_four_through(mover, placed)) return static_cast<Score>(sign * SCORE_WIN);
     if (DEEPEST || depth == max_depth) return 0;
-    const Position next_position{p.other, mover, p.free_places + placed};
+    const Position next_position{position.other, mover, position.free_places + placed};
 
     // After a CPU token the user answers with the reply worst for the CPU,
     // after a user token the CPU with the best one.
@@ -87,27 +87,27 @@ template <bool DEEPEST, typename Tally>
 // The position with depth's player to move.
 Position position_of(const Board& board, const ColumnHeights& heights, Depth depth) {
     const Player mover = depth % 2 != 0 ? PLAYER_CPU : PLAYER_USER;
-    Position p{0, 0, 0};
+    Position position{0, 0, 0};
     for (Column column = FIRST_COLUMN; column <= LAST_COLUMN; ++column) {
         for (Row row = FIRST_ROW; row <= LAST_ROW; ++row) {
             const Bits place = bottom_of(column) << (LAST_ROW - row);
             const Cell cell = board[row][column];
-            if (cell == mover) p.mover |= place;
-            if (cell == PLAYER_CPU + PLAYER_USER - mover) p.other |= place;
+            if (cell == mover) position.mover |= place;
+            if (cell == PLAYER_CPU + PLAYER_USER - mover) position.other |= place;
         }
-        p.free_places |= bottom_of(column) << (LAST_ROW - heights[column]);
+        position.free_places |= bottom_of(column) << (LAST_ROW - heights[column]);
     }
-    return p;
+    return position;
 }
 
 template <typename Tally>
 Score choose(Column& column, const Board& board, const ColumnHeights& heights, Level level,
              Tally& tally) {
-    const Position p = position_of(board, heights, 1);
+    const Position start = position_of(board, heights, 1);
     Score best = -SCORE_UNSET;
     for (const Column candidate : CANDIDATE_ORDER) {
         if (heights[candidate] == 0) continue;
-        const Score score = evaluate<false>(candidate, p, 1, level, tally);
+        const Score score = evaluate<false>(candidate, start, 1, level, tally);
         if (score > best) {
             best = score;
             column = candidate;

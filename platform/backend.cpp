@@ -27,4 +27,4 @@ Backend* current = &no_backend;
 
 Backend& backend() { return *current; }
 
-void set_backend(Backend* b) { current = b ? b : &no_backend; }
+void set_backend(Backend* chosen) { current = chosen ? chosen : &no_backend; }

@@ -52,15 +52,16 @@ Scale across_scale(const TextSettings& style) {
     return Scale{static_cast<long long>(metrics(style.font).unit_px_across) * size_of(style)};
 }
 
-int advance_units(const FontMetrics& m, unsigned char c) {
-    const GlyphRecord& g = m.glyphs[c];
-    if (c == ' ' || !g.defined) return m.space_units;
-    return g.right - g.left;
+int advance_units(const FontMetrics& font, unsigned char c) {
+    const GlyphRecord& glyph = font.glyphs[c];
+    if (c == ' ' || !glyph.defined) return font.space_units;
+    return glyph.right - glyph.left;
 }
 
-long long text_units(const FontMetrics& m, const char* text) {
+long long text_units(const FontMetrics& font, const char* text) {
     long long units = 0;
-    for (const char* p = text; *p; ++p) units += advance_units(m, static_cast<unsigned char>(*p));
+    for (const char* p = text; *p; ++p)
+        units += advance_units(font, static_cast<unsigned char>(*p));
     return units;
 }
 

@@ -10,12 +10,13 @@ bool inside(const ClickBox& box, int x, int y) {
 }
 
 // The column 1…count under x, or 0.
-int column_at(const ClickColumns& c, int x, int y) {
-    if (c.count <= 0 || c.spacing <= 0 || y < c.top || y > c.bottom) return 0;
-    const int left_edge = c.first_centre - c.spacing / 2;
+int column_at(const ClickColumns& columns, int x, int y) {
+    if (columns.count <= 0 || columns.spacing <= 0 || y < columns.top || y > columns.bottom)
+        return 0;
+    const int left_edge = columns.first_centre - columns.spacing / 2;
     if (x < left_edge) return 0;
-    const int k = (x - left_edge) / c.spacing + 1;
-    return k <= c.count ? k : 0;
+    const int column = (x - left_edge) / columns.spacing + 1;
+    return column <= columns.count ? column : 0;
 }
 }  // namespace
 

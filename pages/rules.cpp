@@ -53,6 +53,15 @@ void draw_winning_lines() {
     }
 }
 
+// The "Pagina seguente/precedente." footer, right-justified at (600, 450) in
+// the current colour and style, with its arrow cap; returns where a pointer
+// types the arrow: its cap and its line.
+ClickBox draw_turn_page(const char* line, std::int16_t cap_x, KeyCap cap, int scan) {
+    outtextxy(600, 450, line);
+    draw_key_cap(cap_x, 453, cap);
+    return with_text(key_cap_box(cap_x, 453, cap, extended_key(scan)), 600, 450, line);
+}
+
 // Body first, then the footers.
 std::uint8_t show_page_1() {
     draw_page_title(RULES_TITLE);
@@ -60,13 +69,9 @@ std::uint8_t show_page_1() {
 
     // The body's right justification still holds for the first footer.
     setcolor(1);
-    const char* const next_line = "Pagina seguente."_cp437;
-    outtextxy(600, 450, next_line);
-    draw_key_cap(408, 453, KeyCap::SMALL_RIGHT_ARROW);
     ClickTargets targets;
     targets.boxes[0] =
-        with_text(key_cap_box(408, 453, KeyCap::SMALL_RIGHT_ARROW, extended_key(SCAN_RIGHT)), 600,
-                  450, next_line);
+        draw_turn_page("Pagina seguente."_cp437, 408, KeyCap::SMALL_RIGHT_ARROW, SCAN_RIGHT);
     targets.boxes[1] = draw_back_to_title(LEFT_TEXT, 50, 53);
     targets.box_count = 2;
 
@@ -80,13 +85,9 @@ std::uint8_t show_page_2() {
     draw_page_title(RULES_TITLE);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     settextjustify(RIGHT_TEXT, CENTER_TEXT);
-    const char* const back_line = "Pagina precedente."_cp437;
-    outtextxy(600, 450, back_line);
-    draw_key_cap(390, 453, KeyCap::SMALL_LEFT_ARROW);
     ClickTargets targets;
     targets.boxes[0] =
-        with_text(key_cap_box(390, 453, KeyCap::SMALL_LEFT_ARROW, extended_key(SCAN_LEFT)), 600,
-                  450, back_line);
+        draw_turn_page("Pagina precedente."_cp437, 390, KeyCap::SMALL_LEFT_ARROW, SCAN_LEFT);
     targets.boxes[1] = draw_back_to_title(LEFT_TEXT, 50, 53);
     targets.box_count = 2;
 

@@ -11,8 +11,7 @@ void prefer_software_presentation() {
 }
 
 namespace {
-// The enlarged picture is kept in the window's own format, so that the
-// frequent copy to the window needs no conversion.
+// Textures in the window's own format copy without conversion.
 std::uint32_t texture_format(SDL_Window* window) {
     std::uint32_t format = SDL_GetWindowPixelFormat(window);
     return format == SDL_PIXELFORMAT_RGB888 ? format : std::uint32_t{SDL_PIXELFORMAT_ARGB8888};
@@ -31,10 +30,19 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, std::uint32_t format, int acce
 
 bool Presenter::open(SDL_Window* window) {
     format_ = texture_format(window);
+    // The palette packed once into the window's pixels by SDL, so that an
+    // upload is one table look-up a pixel.
+    SDL_PixelFormat* pixel_format = SDL_AllocFormat(format_);
+    if (!pixel_format) return false;
+    for (int index = 0; index < 16; ++index) {
+        const Rgb rgb = palette_rgb(index);
+        colours_[index] = SDL_MapRGBA(pixel_format, rgb.red, rgb.green, rgb.blue, 255);
+    }
+    SDL_FreeFormat(pixel_format);
     renderer_ = SDL_CreateRenderer(window, -1, 0);
     if (renderer_)
-        source_ = make_texture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                               SCREEN_WIDTH, SCREEN_HEIGHT, SDL_ScaleModeNearest);
+        source_ = make_texture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                               SCREEN_HEIGHT, SDL_ScaleModeNearest);
     if (!source_) {
         close();
         return false;
@@ -64,9 +72,12 @@ bool Presenter::upload() {
     int pitch = 0;
     if (SDL_LockTexture(source_, nullptr, &pixels, &pitch) != 0) return false;
     const Pixels& src = screen_raster().pixels;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        palette_to_rgba(&src[y * SCREEN_WIDTH], SCREEN_WIDTH,
-                        static_cast<std::uint8_t*>(pixels) + y * pitch);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+        const std::uint8_t* in = &src[y * SCREEN_WIDTH];
+        for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = colours_[in[x] & 15];
+    }
     SDL_UnlockTexture(source_);
     uploaded_ = true;
     shown_generation_ = generation;

@@ -35,6 +35,7 @@ private:
     SDL_Texture* source_ = nullptr;    // the raster, 640 x 480
     SDL_Texture* enlarged_ = nullptr;  // the raster at a whole multiple
     std::uint32_t format_ = SDL_PIXELFORMAT_ARGB8888;
+    std::uint32_t colours_[16] = {};  // the palette as pixels of format_
     int enlarged_whole_ = 0;
     bool enlarged_current_ = false;
     bool uploaded_ = false;

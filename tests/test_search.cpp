@@ -5,7 +5,7 @@
 
 #include "match/board.h"
 #include "match/search.h"
-#include "plain_search.h"
+#include "programs/plain_search.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The CPU's search transcribed step by step, with nothing made faster: every
 // call copies the board and the heights and runs the win test, and counts
-// itself. The tests hold the game's search to it, node for node.
+// itself. The tests hold the game's search to it, node for node, and the
+// bench (--versus-plain) times the game's search against it.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The folders form layers, and a file may include only from its own folder
 # and the folders below it:
 #   programs, tests -> shell -> match, pages -> screen -> platform

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's default hardening, as dpkg-buildflags gives it to every package:
 # stack protector, fortified libc calls, stack clash protection, control
 # flow protection, a position-independent program and a read-only table of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where the game goes on a Linux system, and the Debian package made from
 # that: the programs, the icon drawn by the game's own pictures, the desktop
 # entry, the AppStream data, the manual pages and the copyright notice.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the service worker (web/service-worker.js.in) for the files it is
 # given, its cache named after their contents, so that any change to what
 # the page ships makes a new version that replaces the kept one.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DSOURCE_DIR=... -DSTAMP=... -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 # What each folder may include, besides its own files.

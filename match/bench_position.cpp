@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "match/bench_position.h"
 
 bool parse_bench_position(std::string_view moves, BenchPosition& position, std::string& error) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A position for the bench, given as the columns the tokens were dropped in.
 #pragma once
 

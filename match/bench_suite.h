@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bench's positions, shared by lumbo4-bench and the test that pins its
 // node count (as a chess engine pins its bench signature): any change to
 // what the search visits shows as a new total.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "match/play_match.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "match/board.h"
 
 void init_board(Board& board, ColumnHeights& heights) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board shared by the match, the user's column choice and the CPU search,
 // and the one test that decides a win.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the board's holes sit on the screen, and the strip above it where a
 // token hovers and blinks before it falls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "match/column_choice.h"
 
 #include <cstdint>

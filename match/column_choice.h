@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's turn: a red token hovering above the board, moved with Left and
 // Right and dropped with space.
 #pragma once

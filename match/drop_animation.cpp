@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "match/drop_animation.h"
 
 #include <cstdint>

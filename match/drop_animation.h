@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fall of a token, the user's or the CPU's: a tone, three blinks above
 // the column, two in its hole, about 2.07 seconds in all.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "match/play_match.h"
 
 #include "match/column_choice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One whole match against the CPU, from the empty board to the outcome.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search runs on bitboards: one bit per place, column by column from the
 // bottom, seven bits a column so that the top one, never a token, keeps a line
 // from running over into the next column. The tree, its order, its counts and

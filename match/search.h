@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CPU's move: a full-width minimax search of fixed depth, no pruning.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack before it makes the package. Debian's reproducible builds
 # take the time of the source as SOURCE_DATE_EPOCH, and cpack stamps every
 # file in the package with it; one given by the caller wins.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/help.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help page; Home opens the hidden page behind it.
 #pragma once
 

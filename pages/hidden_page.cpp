@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/hidden_page.h"
 
 #include "platform/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hidden page behind the help page. Its texts are kept as data so that
 // their fit on the screen can be checked against the fonts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/name_editor.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen that shows the user's name and lets the user type a new one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the information pages (rules, help, hidden page) share: the title,
 // the justified body and the wait for a page key.
 #pragma once

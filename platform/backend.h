@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a backend (real window, headless replay, ...) supplies to the shared
 // raster, keyboard queue, clock and speaker. Exactly one is active at a time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/cp437.h"
 
 std::string utf8_to_cp437(std::string_view utf8) {

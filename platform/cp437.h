@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437, the character set of every text the game draws and of every
 // byte the keyboard delivers. Source files hold UTF-8; "è"_cp437 turns a
 // literal into code page 437 bytes at compile time.

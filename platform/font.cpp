@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lays out the two stroked fonts. Everything is integer: a font unit is
 // unit_px/1000 pixel at size 4 (along and across the text) and grows
 // linearly with the size, and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two stroked fonts (triplex and small), built from the Hershey Roman
 // Triplex and Roman Simplex faces, with code page 437 letters composed on top.
 // The font engine only lays out strokes; the raster draws them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compiled glyph tables of the two stroked fonts, shared by the font
 // compiler (which writes them) and the font engine (which reads them).
 // Coordinates are Hershey units: x to the right of the glyph's centre, y

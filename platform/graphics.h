@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display operations the game draws with, under their classic BGI names.
 // Everything draws into one 640 x 480 raster of palette indices (raster.h);
 // the active backend shows that raster in a window or writes it to PNG.

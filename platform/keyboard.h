@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard as the game sees it: one byte per read_key, a key without a
 // character arriving as 0 and then its PC scan code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/palette.h"
 
 void palette_to_rgba(const std::uint8_t* indices, std::size_t count, std::uint8_t* rgba) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 16 colours of the screen and the one conversion from palette indices
 // to the red, green and blue every output wants: the window, the browser
 // page, PNG files and the icons all show the raster through here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the 640 x 480 picture is fitted into an output of any size, the same
 // for the window and the browser: first the largest whole multiple with
 // sharp square pixels, then a smooth fit of the rest, so that every picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pointer.h"
 
 #include "platform/raster.h"

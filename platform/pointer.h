@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer play: a click or tap at a point of the 640 x 480 picture types the
 // keys a keyboard player would type there. The backends only deliver the
 // point (push_click); the click then waits in the key queue in its turn, like

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random generator behind randomize_clock and random_real.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one software framebuffer shared by every backend, with the global
 // drawing state of the display operations.
 #pragma once

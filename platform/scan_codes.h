@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a PC keyboard delivers for the keys that are not plain characters:
 // a control byte, or 0 followed by one of these scan codes. Every backend's
 // key table and the replay script's key names take their codes from here.

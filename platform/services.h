@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speaker, clock, random numbers, console and process services.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A backend that hands every call to another one, for tools that watch or
 // drive the game from inside: they override only what they look at.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumbo4: the game in a real window.
 #include <fcntl.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search's benchmark, like a chess engine's bench.
 //   lumbo4-bench [--repeat N] [--versus-plain]               the built-in suite
 //   lumbo4-bench [--repeat N] [--versus-plain] LEVEL MOVES   one position

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumbo4-fuzz-keys: a libFuzzer target. Each input becomes a key script (any
 // byte, keys without a character, Ctrl+Break, keys typed at chosen moments)
 // plus the values the random generator returns first; the whole program then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumbo4-icon: draws the game's icon on the game's own raster with the
 // game's own pictures (the token, the board's holes and face) and writes it,
 // box-filtered down, as RGBA PNG files. The icon thus always looks like the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumbo4-replay: plays a key script through the whole game in virtual time,
 // printing what happens and writing screenshots as they are taken.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumbo4-soak: plays many whole matches headless at the three levels, with
 // random user moves and random draws of lots and openings, and checks that
 // each ends with an outcome its board agrees with and that memory stays flat.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumbo4 in the browser: the same program, on the web backend.
 #include "platform/web/web_backend.h"
 #include "shell/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Watches whole-program replays the way a player watches the screen: reads
 // the tokens in the 42 holes and the outcome line, and checks that they agree.
 // Shared by the key fuzzer, the soak and the regression tests.

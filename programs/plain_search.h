@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CPU's search transcribed step by step, with nothing made faster: every
 // call copies the board and the heights and runs the win test, and counts
 // itself. The tests hold the game's search to it, node for node, and the

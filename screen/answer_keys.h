@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Y/N question's answer lines, and the wait for the answer.
 #pragma once
 

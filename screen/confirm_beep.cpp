@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/confirm_beep.h"
 
 #include "platform/services.h"

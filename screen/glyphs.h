@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two small pictures the screens share: the playing token and the
 // outline of a keyboard key.
 #pragma once

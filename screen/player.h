@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two sides of a match.
 #pragma once
 

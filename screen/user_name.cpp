@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/user_name.h"
 
 int user_name_length(const UserName& name) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's name: at most 15 code page 437 characters, kept only in memory.
 #pragma once
 

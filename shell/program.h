@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program shell: start-up, title screen, main menu and exit question.
 #pragma once
 

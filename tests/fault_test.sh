@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the world around the real game can do to it, under Xvfb: no audio
 # device or sound server, no display (standard input closed or at its end),
 # the window's close button and SIGTERM at the title, the menu, during a drop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helpers: the ink of laid-out text, letter by letter, collected from
 // the segments stroke_text hands to its sink.
 #pragma once

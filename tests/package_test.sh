@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package as a player gets it: built, its files, dependencies,
 # hardening, desktop entry, AppStream data, copyright and manual pages
 # checked, lintian run on it, built a second time elsewhere to show it comes

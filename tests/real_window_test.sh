@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays the real game in a real X window (Xvfb) and checks that the window
 # shows, pixel for pixel, what the replay tool draws for the same keys; then
 # the ways out: Y at the exit question, Ctrl+Break, SIGINT, SIGTERM and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for tests that play the whole game through the headless backend.
 #pragma once
 

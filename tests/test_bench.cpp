@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bench's suite and positions.
 #include <gtest/gtest.h>
 

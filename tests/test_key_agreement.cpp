@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A key must reach the game as the same bytes whichever way it is typed: in
 // the window, on the browser page, or named in a replay script. Each case
 // types one key all three ways and compares what the game reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every screen that shows keys, played by pointer: a click must leave the
 // log (its own "click" lines aside) and the screen exactly as the keys it
 // stands for would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one parser of scripted random numbers, used by the replay tool's
 // --random and the page's ?random=.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What only the window does with keys; the keys it hands to the game are
 // compared with the browser's and the replay script's in test_key_agreement.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens place key letters inside key caps and split rows into a left
 // and a right part by position alone; these tests hold the fonts' metrics to
 // those layouts.

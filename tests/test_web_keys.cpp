@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What only the browser page does with keys: the keydowns the game never
 // hears of. The keys it does hand on are compared with the window's and the
 // replay script's in test_key_agreement.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the tests that play the real game in an X server of its own:
 # sourced after setting `session` (the name in messages) and `build`.
 # Gives a scratch folder, Xvfb on a free display, and the game's start,

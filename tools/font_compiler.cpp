@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build-time tool: reads the Hershey Roman Triplex and Roman Simplex faces
 // (.jhf), adds the code page 437 letters the game's texts use, and writes the
 // glyph tables as a C++ include, so the game reads no font file at run time.

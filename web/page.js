@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the web backend (platform/web/web_backend.cpp): the keys,
 // the tones, full screen and the screen shown once the game ended; the picture
 // is shown by LumboPicture (web/picture.js).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the page shows the 640 x 480 picture at any size, in device pixels:
 // above 1 x the largest whole multiple with sharp pixels, then a smooth fit
 // of the rest; below 1 x shrunk smoothly, so that no 1-pixel line is lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend: virtual time, keys from a script, sound and text
 // recorded in a log, screenshots kept in memory. It runs the whole program
 // in-process, so tests and the replay tool see exactly what a player would.

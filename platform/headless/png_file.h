@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files of the screen (through the palette) and of any 8-bit RGB or RGBA
 // picture. No time stamp or other varying chunk is written, so the same
 // picture always gives the same file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replay tokens: the keys a player would type, clicks, screenshots and pauses.
 #include <charconv>
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cannot_run.h"
 
 #include <unistd.h>

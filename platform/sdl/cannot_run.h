@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the game ends when the machine refuses what it needs (a thread,
 // memory, a window the graphics library cannot set up): one line on standard
 // error that says why and one exit code, never an abort or a crash.

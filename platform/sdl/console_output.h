@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines for the console (standard output) and for error messages (standard
 // error) that can never stop the game: whatever reads the stream may be
 // slow, stopped, gone or a full pipe, and the window, the close button and

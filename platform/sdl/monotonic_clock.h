@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real time for the real backends: microseconds on the monotonic clock since
 // the program started, and a sleep to an absolute point on it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker: a square wave placed on the program's own timeline.
 //
 // The program switches tones at program times; the sound card asks for samples

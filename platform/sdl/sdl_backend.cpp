@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sdl_backend.h"
 
 #include <SDL.h>

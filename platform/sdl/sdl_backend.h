@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real backend: an SDL2 window with sound, or the terminal when there is
 // no display to open.
 #pragma once

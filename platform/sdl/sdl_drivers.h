@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which SDL drivers the game tries, and what it says about them.
 //
 // The game's console is its own: libraries that would print to the terminal

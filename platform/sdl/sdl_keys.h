@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an SDL key press means to the game. Characters come from the text
 // input that follows a press, so that the desktop's keyboard layout decides
 // them; a press with Alt or Super decides what becomes of that text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 640 x 480 picture in the window: enlarged by the largest whole
 // multiple with square pixels, then fitted smoothly into the rest, with
 // black bars around it. SDL's software renderer by default: one small

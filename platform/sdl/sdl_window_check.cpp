@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sdl_window_check.h"
 
 #include <SDL_syswm.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a full-screen window really covers what SDL believes it does.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGINT (the terminal's Ctrl+C, a break) and SIGTERM, SIGQUIT and SIGHUP
 // (quit now), taken by a watcher thread instead of a handler, so that waking
 // the event loop may use calls that are not async-signal-safe.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal_input.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys from the terminal, for when there is no display: one key press, not a
 // line, when standard input is a terminal; one byte otherwise, the end of
 // input counting as Enter so that nothing waits forever.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Errors from the X server, taken by the game instead of Xlib's default,
 // which prints a report and ends the process with exit code 1.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser backend: the raster on a canvas, keys from keydown events,
 // tones through Web Audio, time from the page's clock. The page (web/page.js)
 // supplies the JavaScript side.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's keydown events as keyboard queue entries: the same bytes a
 // PC keyboard delivers, and that the desktop window delivers.
 #pragma once

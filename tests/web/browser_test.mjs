@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays the browser build in headless Chromium and checks that every screen
 // is pixel for pixel the one lumbo4-replay draws after the same keys, that
 // both ways out end the game with the final screen, and that sound starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures how the page drew the picture's 1-pixel lines: the ink summed
 // across a line, in picture pixels, at every step along it. Sharp, even
 // scaling gives every line the same width; nearest-neighbour sampling gives

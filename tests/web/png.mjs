@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Just enough PNG for the test: reads the replay tool's 8-bit RGB and RGBA
 // images, writes RGBA ones (the browser's screens, kept when they differ).
 import zlib from 'node:zlib';

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The browser test: builds the browser version (the "web" preset, into
 # build-web), then plays it in headless Chromium against the native replay
 # tool's screenshots. usage: tests/web/run.sh NATIVE_BUILD_DIR

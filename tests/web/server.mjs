@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A static file server on the loopback address, for the built page.
 import fs from 'node:fs';
 import http from 'node:http';

@@ -25,6 +25,11 @@ const char* const MENU_ITEMS[7] = {
 };
 
 namespace {
+// Entry k's cap and line, 47 pixels apart down the screen.
+constexpr std::int16_t MENU_CAP_X = 100, MENU_LINE_X = 90;
+constexpr std::int16_t menu_cap_y(int k) { return static_cast<std::int16_t>(160 + 47 * k); }
+constexpr std::int16_t menu_line_y(int k) { return static_cast<std::int16_t>(155 + 47 * k); }
+
 bool is_menu_key(int key) {
     return key == '1' || key == '2' || key == '3' || key == 'E' || key == 'H' || key == 'R' ||
            key == 'U';
@@ -54,20 +59,19 @@ void run_menu() {
         draw_token(560, 80, PLAYER_USER, true);
 
         setcolor(8);
-        for (int k = 0; k < 7; ++k) draw_key_cap(100, 160 + 47 * k, KeyCap::LARGE);
+        for (int k = 0; k < 7; ++k) draw_key_cap(MENU_CAP_X, menu_cap_y(k), KeyCap::LARGE);
 
         settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
         settextjustify(LEFT_TEXT, CENTER_TEXT);
-        for (int k = 0; k < 7; ++k) outtextxy(90, 155 + 47 * k, MENU_ITEMS[k]);
+        for (int k = 0; k < 7; ++k) outtextxy(MENU_LINE_X, menu_line_y(k), MENU_ITEMS[k]);
 
         // A pointer picks an entry by its cap or its line; the key is the
         // entry's first letter.
         ClickTargets targets;
         for (int k = 0; k < 7; ++k) {
-            const auto cap_y = static_cast<std::int16_t>(160 + 47 * k);
             const auto key = static_cast<unsigned char>(MENU_ITEMS[k][0]);
-            targets.boxes[k] = with_text(key_cap_box(100, cap_y, KeyCap::LARGE, key), 90,
-                                         155 + 47 * k, MENU_ITEMS[k]);
+            targets.boxes[k] = with_text(key_cap_box(MENU_CAP_X, menu_cap_y(k), KeyCap::LARGE, key),
+                                         MENU_LINE_X, menu_line_y(k), MENU_ITEMS[k]);
         }
         targets.box_count = 7;
         set_click_targets(targets);

@@ -34,12 +34,14 @@ int click_keys(const ClickTargets& targets, int x, int y, KeyEntry (&out)[MAX_CL
             return 1;
         }
     }
-    const ClickColumns& c = targets.columns;
-    if (int target = column_at(c, x, y)) {
+    const ClickColumns& columns = targets.columns;
+    if (int target = column_at(columns, x, y)) {
         int n = 0;
-        for (int k = c.current; k < target && n < MAX_CLICK_KEYS - 1; ++k) out[n++] = c.step_right;
-        for (int k = c.current; k > target && n < MAX_CLICK_KEYS - 1; --k) out[n++] = c.step_left;
-        out[n++] = c.choose;
+        for (int k = columns.current; k < target && n < MAX_CLICK_KEYS - 1; ++k)
+            out[n++] = columns.step_right;
+        for (int k = columns.current; k > target && n < MAX_CLICK_KEYS - 1; --k)
+            out[n++] = columns.step_left;
+        out[n++] = columns.choose;
         return n;
     }
     if (targets.anywhere != 0) {

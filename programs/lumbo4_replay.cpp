@@ -68,8 +68,7 @@ bool write_shot(const std::string& file, const Pixels& pixels) {
 
 int main(int argc, char** argv) {
     ReplayOptions options;
-    std::string final_shot;
-    bool has_final_shot = false;
+    std::string final_shot;  // empty: none
     std::vector<std::string> tokens;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -88,7 +87,6 @@ int main(int argc, char** argv) {
             options.no_graphics = true;
         } else if (arg == "--shot") {
             final_shot = argv[++i];
-            has_final_shot = true;
             if (final_shot.empty()) return usage("empty file name after --shot");
         } else if (arg.starts_with("--")) {
             return usage("unknown option: " + quoted(arg));
@@ -115,6 +113,6 @@ int main(int argc, char** argv) {
     };
     ReplayResult result = run_replay(*script, options, run_program);
     std::cout.flush();
-    if (has_final_shot && !write_shot(final_shot, result.final_screen)) status = CANNOT_WRITE;
+    if (!final_shot.empty() && !write_shot(final_shot, result.final_screen)) status = CANNOT_WRITE;
     return status;
 }

@@ -24,19 +24,19 @@ int ask_yes_no(std::int16_t y, const char* yes_line) {
     // The N line's leading blanks put its N under the Y; both caps sit on
     // the letters, 223 pixels right of the centre.
     const std::int16_t no_y = static_cast<std::int16_t>(y + 45);
+    const std::int16_t yes_cap_y = static_cast<std::int16_t>(y + 5);
+    const std::int16_t no_cap_y = static_cast<std::int16_t>(no_y + 5);
     const char* const no_line = "         altrimenti premi  N"_cp437;
     outtextxy(320, y, yes_line);
     outtextxy(320, no_y, no_line);
-    draw_key_cap(543, static_cast<std::int16_t>(y + 5), KeyCap::LARGE);
-    draw_key_cap(543, static_cast<std::int16_t>(no_y + 5), KeyCap::LARGE);
+    draw_key_cap(543, yes_cap_y, KeyCap::LARGE);
+    draw_key_cap(543, no_cap_y, KeyCap::LARGE);
 
     // A pointer answers on either line or its cap.
     ClickTargets targets;
-    targets.boxes[0] = with_text(
-        key_cap_box(543, static_cast<std::int16_t>(y + 5), KeyCap::LARGE, 'Y'), 320, y, yes_line);
+    targets.boxes[0] = with_text(key_cap_box(543, yes_cap_y, KeyCap::LARGE, 'Y'), 320, y, yes_line);
     targets.boxes[1] =
-        with_text(key_cap_box(543, static_cast<std::int16_t>(no_y + 5), KeyCap::LARGE, 'N'), 320,
-                  no_y, no_line);
+        with_text(key_cap_box(543, no_cap_y, KeyCap::LARGE, 'N'), 320, no_y, no_line);
     targets.box_count = 2;
     set_click_targets(targets);
 

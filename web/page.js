@@ -108,6 +108,10 @@ const LumboPage = (() => {
     } else {
       gain.gain.setValueAtTime(0, t);
     }
+    recordTone(hz, t);
+  }
+
+  function recordTone(hz, t) {
     status.tones.push([hz, t]);
     if (status.tones.length > 64) status.tones.shift();
   }
@@ -120,8 +124,7 @@ const LumboPage = (() => {
     const t = programMs / 1000 + offset;
     if (t <= audio.currentTime) return;
     gain.gain.setValueAtTime(0, t);
-    status.tones.push([0, t]);
-    if (status.tones.length > 64) status.tones.shift();
+    recordTone(0, t);
   }
 
   // Pointer and touch: a press on the canvas goes to the program as its

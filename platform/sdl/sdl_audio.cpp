@@ -179,18 +179,13 @@ void audio_open(std::int64_t (*now_us)()) {
 }
 
 void audio_tone(std::int64_t time_us, int hz) {
-    if (!device) {
-        // Silence needs no device; a tone opens one, which starts paused.
-        if (hz == 0 || !audio_ready || !open_device()) return;
-        SDL_LockAudioDevice(device);
-        speaker.change(time_us, hz);
-        SDL_UnlockAudioDevice(device);
-        SDL_PauseAudioDevice(device, 0);
-        return;
-    }
+    // Silence needs no device; a tone opens one, which starts paused.
+    const bool opening = !device;
+    if (opening && (hz == 0 || !audio_ready || !open_device())) return;
     SDL_LockAudioDevice(device);
     speaker.change(time_us, hz);
     SDL_UnlockAudioDevice(device);
+    if (opening) SDL_PauseAudioDevice(device, 0);
 }
 
 std::int64_t audio_idle_due_us() {

@@ -6,16 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 
 #include "cannot_run.h"
 #include "console_output.h"
 #include "monotonic_clock.h"
 #include "platform/keyboard.h"
-#include "platform/palette.h"
+#include "platform/picture_scale.h"
 #include "platform/pointer.h"
 #include "platform/raster.h"
 #include "sdl_audio.h"
@@ -236,7 +233,7 @@ void SdlBackend::set_fullscreen(bool on) {
         int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
         SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         SDL_GetDisplayUsableBounds(display, &usable);
-        int scale = std::max(1, std::min(usable.w / SCREEN_WIDTH, usable.h / SCREEN_HEIGHT));
+        const int scale = plan_picture_scale(usable.w, usable.h).whole;
         int width = 0, height = 0;
         real_window_size(window_, &width, &height);
         // SDL waits for the window manager after a resize; none is needed.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -46,20 +47,21 @@ bool alsa_could_play() {
 // sndio plays through a server of its own, or else through ALSA's default device.
 bool sndio_could_play() { return alsa_could_play() || any_file_matches("/tmp/sndio/sock*"); }
 
-// The drivers SDL would try on its own (those it tries only when named,
-// such as dummy and offscreen, are left out), except `left_out` (and a
-// second one, `also_left_out`, if not null).
-template <typename Count, typename Name>
-std::string drivers_without(Count count, Name name, const char* left_out,
-                            const char* also_left_out = nullptr) {
+// The `count` drivers SDL would try on its own, named by `name`, as a list
+// for its hint, but for those in `left_out` and those it tries only when
+// named (dummy, offscreen, ...).
+std::string drivers_without(int count, const char* (*name)(int),
+                            std::initializer_list<const char*> left_out) {
     static const char* const ONLY_WHEN_NAMED[] = {"offscreen", "dummy", "evdev", "disk"};
+    auto among = [](const char* driver, auto&& names) {
+        for (const char* listed : names)
+            if (listed && !SDL_strcasecmp(driver, listed)) return true;
+        return false;
+    };
     std::string list;
-    for (int i = 0; i < count(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const char* driver = name(i);
-        bool skip = !SDL_strcasecmp(driver, left_out) ||
-                    (also_left_out && !SDL_strcasecmp(driver, also_left_out));
-        for (const char* only : ONLY_WHEN_NAMED) skip = skip || !SDL_strcasecmp(driver, only);
-        if (skip) continue;
+        if (among(driver, left_out) || among(driver, ONLY_WHEN_NAMED)) continue;
         if (!list.empty()) list += ',';
         list += driver;
     }
@@ -71,12 +73,12 @@ void choose_quiet_drivers() {
     if (!wayland_could_connect())
         SDL_SetHintWithPriority(
             SDL_HINT_VIDEODRIVER,
-            drivers_without(SDL_GetNumVideoDrivers, SDL_GetVideoDriver, "wayland").c_str(),
+            drivers_without(SDL_GetNumVideoDrivers(), SDL_GetVideoDriver, {"wayland"}).c_str(),
             SDL_HINT_DEFAULT);
     if (!alsa_could_play())
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER,
-                                drivers_without(SDL_GetNumAudioDrivers, SDL_GetAudioDriver, "alsa",
-                                                sndio_could_play() ? nullptr : "sndio")
+                                drivers_without(SDL_GetNumAudioDrivers(), SDL_GetAudioDriver,
+                                                {"alsa", sndio_could_play() ? nullptr : "sndio"})
                                     .c_str(),
                                 SDL_HINT_DEFAULT);
 }

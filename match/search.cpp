@@ -3,7 +3,7 @@
 // bottom, seven bits a column so that the top one, never a token, keeps a line
 // from running over into the next column. The tree, its order, its counts and
 // its scores are those of the search on board and heights step by step, which
-// the tests keep beside it (programs/plain_search.h).
+// the tests keep beside it (testing/plain_search.h).
 #include "match/search.h"
 
 namespace {

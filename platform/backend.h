@@ -35,13 +35,9 @@ public:
     // The game takes typed characters (or stops): where there is no
     // keyboard, the backend raises one on the screen.
     virtual void text_entry(bool /*on*/) {}
-
-    // Observation hooks, used by the replay log.
-    virtual void key_read(int /*byte*/) {}
-    // A click at (x, y) was read and typed `keys` keys.
-    virtual void click_read(int /*x*/, int /*y*/, int /*keys*/) {}
-    virtual void text_drawn(int /*x*/, int /*y*/, const char* /*cp437*/) {}
 };
 
+// The backend chosen in the machine (machine.h), or a stand-in that shows
+// nothing when none is.
 Backend& backend();
 void set_backend(Backend* backend);

@@ -2,13 +2,13 @@
 #include "platform/keyboard.h"
 
 #include "platform/backend.h"
+#include "platform/input_sources.h"
+#include "platform/machine.h"
 #include "platform/pointer.h"
 #include "platform/services.h"
 
 namespace {
-KeyQueue queue;
-
-void pop_front() {
+void pop_front(KeyQueue& queue) {
     queue.head = (queue.head + 1) % KeyQueue::SLOTS;
     --queue.count;
     queue.scan_pending = false;
@@ -16,13 +16,13 @@ void pop_front() {
 
 // A click at the front becomes the keys it types on the screen reading now,
 // in its place; one that types nothing leaves no trace.
-void turn_front_clicks_into_keys() {
+void turn_front_clicks_into_keys(KeyQueue& queue) {
     while (queue.count > 0 && is_click(queue.entries[queue.head])) {
         const KeyEntry click = queue.entries[queue.head];
-        pop_front();
+        pop_front(queue);
         KeyEntry keys[MAX_CLICK_KEYS];
         const int n = click_keys(click_targets(), click_x(click), click_y(click), keys);
-        backend().click_read(click_x(click), click_y(click), n);
+        notify_sinks(&Sink::click_read, click_x(click), click_y(click), n);
         for (int i = n - 1; i >= 0; --i) {
             queue.head = (queue.head + KeyQueue::SLOTS - 1) % KeyQueue::SLOTS;
             queue.entries[queue.head] = keys[i];
@@ -32,24 +32,28 @@ void turn_front_clicks_into_keys() {
 }
 }  // namespace
 
-KeyQueue& key_queue() { return queue; }
+KeyQueue& key_queue() { return machine().keys; }
 
-void reset_key_queue() { queue = KeyQueue{}; }
+void reset_key_queue() { machine().keys = KeyQueue{}; }
 
 bool push_key(KeyEntry key) {
+    KeyQueue& queue = machine().keys;
     if (key == KEY_BREAK) queue.count = queue.scan_pending ? 1 : 0;
     if (queue.count >= KeyQueue::CAPACITY) return false;
     queue.entries[(queue.head + queue.count) % KeyQueue::SLOTS] = key;
     ++queue.count;
+    notify_sinks(&Sink::key_pushed, key);
     return true;
 }
 
-bool queue_empty() { return queue.count == 0; }
+bool queue_empty() { return machine().keys.count == 0; }
 
 int read_key() {
+    KeyQueue& queue = machine().keys;
     do {
+        poll_input_sources(queue_empty());
         backend().look_for_input(queue_empty());
-        turn_front_clicks_into_keys();
+        turn_front_clicks_into_keys(queue);
     } while (queue_empty());
     KeyEntry front = queue.entries[queue.head];
     if (front == KEY_BREAK) {
@@ -63,15 +67,16 @@ int read_key() {
         byte = 0;
     } else {
         byte = front & 0xFF;
-        pop_front();
+        pop_front(queue);
     }
-    backend().key_read(byte);
+    notify_sinks(&Sink::key_read, byte);
     return byte;
 }
 
 bool key_waiting() {
+    poll_input_sources(false);
     backend().look_for_input(false);
-    turn_front_clicks_into_keys();
+    turn_front_clicks_into_keys(machine().keys);
     return !queue_empty();
 }
 

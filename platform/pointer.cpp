@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/pointer.h"
 
+#include "platform/machine.h"
 #include "platform/raster.h"
 
 namespace {
-ClickTargets current;
-
 bool inside(const ClickBox& box, int x, int y) {
     return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
 }
@@ -21,11 +20,11 @@ int column_at(const ClickColumns& columns, int x, int y) {
 }
 }  // namespace
 
-void set_click_targets(const ClickTargets& targets) { current = targets; }
+void set_click_targets(const ClickTargets& targets) { machine().click_targets = targets; }
 
-void clear_click_targets() { current = ClickTargets{}; }
+void clear_click_targets() { machine().click_targets = ClickTargets{}; }
 
-const ClickTargets& click_targets() { return current; }
+const ClickTargets& click_targets() { return machine().click_targets; }
 
 int click_keys(const ClickTargets& targets, int x, int y, KeyEntry (&out)[MAX_CLICK_KEYS]) {
     for (int i = 0; i < targets.box_count && i < ClickTargets::MAX_BOXES; ++i) {

@@ -3,36 +3,32 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 
 #include "platform/cp437.h"
+#include "platform/machine.h"
 
 namespace {
-std::uint64_t state = 1;
-std::deque<double> scripted;
-
 // SplitMix64: small, fast and well distributed; any seed is fine.
 std::uint64_t next_u64() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    std::uint64_t z = (machine().random.counter += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 }  // namespace
 
-void seed_random(std::uint64_t seed) { state = seed; }
+void seed_random(std::uint64_t seed) { machine().random.counter = seed; }
 
 double next_random() {
-    if (!scripted.empty()) {
-        double v = scripted.front();
-        scripted.pop_front();
-        return v;
-    }
+    RandomState& random = machine().random;
+    if (random.next_scripted < random.scripted.size())
+        return random.scripted[random.next_scripted++];
     return static_cast<double>(next_u64() >> 11) * 0x1.0p-53;
 }
 
 void script_random(const std::vector<double>& values) {
-    scripted.assign(values.begin(), values.end());
+    machine().random.scripted = values;
+    machine().random.next_scripted = 0;
 }
 
 bool parse_random_list(std::string_view list, std::vector<double>& values, std::string& error) {

@@ -7,6 +7,13 @@
 #include <string_view>
 #include <vector>
 
+// The generator's state: SplitMix64's counter, and values scripted to come first.
+struct RandomState {
+    std::uint64_t counter = 1;
+    std::vector<double> scripted;
+    std::size_t next_scripted = 0;
+};
+
 void seed_random(std::uint64_t seed);
 double next_random();
 // The next values next_random returns, before the generator resumes (replays).

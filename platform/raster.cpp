@@ -6,20 +6,21 @@
 
 #include "platform/backend.h"
 #include "platform/font.h"
+#include "platform/machine.h"
 
 namespace {
-Raster the_raster;
 
 inline bool on_screen(int x, int y) {
     return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
 }
 
 inline void plot(int x, int y, int color) {
-    if (on_screen(x, y)) the_raster.pixels[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(color);
+    if (on_screen(x, y))
+        machine().raster.pixels[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(color);
 }
 
 int fill_color() {
-    const DrawState& s = the_raster.state;
+    const DrawState& s = machine().raster.state;
     return s.fill.pattern == EMPTY_FILL ? s.bkcolor : s.fill.color;
 }
 
@@ -43,88 +44,90 @@ void draw_line(int x1, int y1, int x2, int y2, int color) {
 }
 
 void stroke_sink(void*, int x1, int y1, int x2, int y2) {
-    draw_line(x1, y1, x2, y2, the_raster.state.color);
+    draw_line(x1, y1, x2, y2, machine().raster.state.color);
 }
 }  // namespace
 
-Raster& screen_raster() { return the_raster; }
+Raster& screen_raster() { return machine().raster; }
 
 void initgraph(int* driver, int* mode, const char* /*path*/) {
     if (backend().open_display()) {
-        the_raster.graph_result = grOk;
+        machine().raster.graph_result = grOk;
         if (driver) *driver = 9;  // VGA
         if (mode) *mode = 2;      // 640 x 480, 16 colours
         setgraphmode(2);
     } else {
-        the_raster.graph_result = grNotDetected;
+        machine().raster.graph_result = grNotDetected;
     }
 }
 
-int graphresult() { return the_raster.graph_result; }
+int graphresult() { return machine().raster.graph_result; }
 
 void setgraphmode(int /*mode*/) {
-    the_raster.state = DrawState{};
+    machine().raster.state = DrawState{};
     cleardevice();
 }
 
 void closegraph() { backend().close_display(); }
 
-void setbkcolor(int color) { the_raster.state.bkcolor = color & 15; }
-int getbkcolor() { return the_raster.state.bkcolor; }
+void setbkcolor(int color) { machine().raster.state.bkcolor = color & 15; }
+int getbkcolor() { return machine().raster.state.bkcolor; }
 
 void cleardevice() {
-    the_raster.pixels.fill(static_cast<std::uint8_t>(the_raster.state.bkcolor));
-    ++the_raster.generation;
+    machine().raster.pixels.fill(static_cast<std::uint8_t>(machine().raster.state.bkcolor));
+    ++machine().raster.generation;
+    forget_shown_texts();
+    notify_sinks(&Sink::screen_cleared);
 }
 
-void setcolor(int color) { the_raster.state.color = color & 15; }
-int getcolor() { return the_raster.state.color; }
+void setcolor(int color) { machine().raster.state.color = color & 15; }
+int getcolor() { return machine().raster.state.color; }
 
-void setfillstyle(int pattern, int color) { the_raster.state.fill = {pattern, color & 15}; }
-FillSettings getfillsettings() { return the_raster.state.fill; }
+void setfillstyle(int pattern, int color) { machine().raster.state.fill = {pattern, color & 15}; }
+FillSettings getfillsettings() { return machine().raster.state.fill; }
 
 void settextstyle(int font, int direction, int charsize) {
-    TextSettings& t = the_raster.state.text;
+    TextSettings& t = machine().raster.state.text;
     t.font = font;
     t.direction = direction;
     t.charsize = charsize;
 }
 
 void settextjustify(int horiz, int vert) {
-    the_raster.state.text.horiz = horiz;
-    the_raster.state.text.vert = vert;
+    machine().raster.state.text.horiz = horiz;
+    machine().raster.state.text.vert = vert;
 }
 
-TextSettings gettextsettings() { return the_raster.state.text; }
+TextSettings gettextsettings() { return machine().raster.state.text; }
 
 void bar(int x1, int y1, int x2, int y2) {
     int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), SCREEN_WIDTH - 1);
     int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), SCREEN_HEIGHT - 1);
     auto color = static_cast<std::uint8_t>(fill_color());
     for (int y = top; y <= bottom; ++y) {
-        auto row = the_raster.pixels.begin() + y * SCREEN_WIDTH;
+        auto row = machine().raster.pixels.begin() + y * SCREEN_WIDTH;
         std::fill(row + left, row + right + 1, color);
     }
-    ++the_raster.generation;
+    ++machine().raster.generation;
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {
-    int c = the_raster.state.color;
+    int c = machine().raster.state.color;
     draw_line(x1, y1, x2, y1, c);
     draw_line(x2, y1, x2, y2, c);
     draw_line(x2, y2, x1, y2, c);
     draw_line(x1, y2, x1, y1, c);
-    ++the_raster.generation;
+    ++machine().raster.generation;
 }
 
 void line(int x1, int y1, int x2, int y2) {
-    draw_line(x1, y1, x2, y2, the_raster.state.color);
-    ++the_raster.generation;
+    draw_line(x1, y1, x2, y2, machine().raster.state.color);
+    ++machine().raster.generation;
 }
 
 // Midpoint circle: an 8-connected outline that reaches exactly r on both axes.
 void circle(int cx, int cy, int r) {
-    int c = the_raster.state.color;
+    int c = machine().raster.state.color;
     int x = r, y = 0, d = 1 - r;
     while (x >= y) {
         plot(cx + x, cy + y, c);
@@ -143,16 +146,16 @@ void circle(int cx, int cy, int r) {
             d += 2 * (y - x) + 1;
         }
     }
-    ++the_raster.generation;
+    ++machine().raster.generation;
 }
 
 void putpixel(int x, int y, int color) {
     plot(x, y, color & 15);
-    ++the_raster.generation;
+    ++machine().raster.generation;
 }
 
 int getpixel(int x, int y) {
-    return on_screen(x, y) ? the_raster.pixels[y * SCREEN_WIDTH + x] : -1;
+    return on_screen(x, y) ? machine().raster.pixels[y * SCREEN_WIDTH + x] : -1;
 }
 
 // Paints the 4-connected region of non-border pixels around (x, y), whatever
@@ -162,7 +165,7 @@ void floodfill(int x, int y, int border) {
     static std::uint8_t visited[SCREEN_WIDTH * SCREEN_HEIGHT];
     static std::int32_t stack[SCREEN_WIDTH * SCREEN_HEIGHT];
     if (!on_screen(x, y)) return;
-    auto& px = the_raster.pixels;
+    auto& px = machine().raster.pixels;
     auto border_color = static_cast<std::uint8_t>(border & 15);
     if (px[y * SCREEN_WIDTH + x] == border_color) return;
     auto color = static_cast<std::uint8_t>(fill_color());
@@ -184,14 +187,15 @@ void floodfill(int x, int y, int border) {
         if (i >= SCREEN_WIDTH) visit(i - SCREEN_WIDTH);
         if (i < SCREEN_WIDTH * (SCREEN_HEIGHT - 1)) visit(i + SCREEN_WIDTH);
     }
-    ++the_raster.generation;
+    ++machine().raster.generation;
 }
 
 void outtextxy(int x, int y, const char* text) {
-    stroke_text(the_raster.state.text, x, y, text, stroke_sink, nullptr);
-    ++the_raster.generation;
-    backend().text_drawn(x, y, text);
+    stroke_text(machine().raster.state.text, x, y, text, stroke_sink, nullptr);
+    ++machine().raster.generation;
+    notify_sinks(&Sink::text_drawn, x, y, text);
+    if (newly_shown(x, y, text)) notify_sinks(&Sink::text_shown, x, y, text);
 }
 
-int textwidth(const char* text) { return stroke_text_width(the_raster.state.text, text); }
-int textheight(const char* text) { return stroke_text_height(the_raster.state.text, text); }
+int textwidth(const char* text) { return stroke_text_width(machine().raster.state.text, text); }
+int textheight(const char* text) { return stroke_text_height(machine().raster.state.text, text); }

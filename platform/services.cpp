@@ -6,12 +6,19 @@
 
 #include "platform/backend.h"
 #include "platform/random.h"
+#include "platform/sinks.h"
 
 void delay_ms(int ms) { backend().delay(ms); }
 
-void sound_on(int hz) { backend().tone(hz); }
+void sound_on(int hz) {
+    backend().tone(hz);
+    notify_sinks(&Sink::sound_changed, hz);
+}
 
-void sound_off() { backend().tone(0); }
+void sound_off() {
+    backend().tone(0);
+    notify_sinks(&Sink::sound_changed, 0);
+}
 
 void randomize_clock() { seed_random(backend().clock_seed()); }
 
@@ -26,6 +33,7 @@ void write_line(const char* text, int width) {
 }
 
 void exit_program(int code) {
+    notify_sinks(&Sink::program_exit, code);
     backend().exit(code);
     std::abort();  // a backend's exit never returns
 }

@@ -17,7 +17,7 @@
 #include "match/bench_position.h"
 #include "match/bench_suite.h"
 #include "match/search.h"
-#include "programs/plain_search.h"
+#include "testing/plain_search.h"
 
 namespace {
 

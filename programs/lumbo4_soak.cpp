@@ -2,8 +2,8 @@
 // lumbo4-soak: plays many whole matches headless at the three levels, with
 // random user moves and random draws of lots and openings, and checks that
 // each ends with an outcome its board agrees with and that memory stays flat.
-// The engine is one instance per process (one raster, one key queue), so the
-// work is shared among forked worker processes.
+// The machine is one instance per process (one raster, one key queue), so
+// the work is shared among forked worker processes.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +20,9 @@
 #include "match/board.h"
 #include "match/search.h"
 #include "platform/headless/headless.h"
+#include "platform/input_sources.h"
 #include "platform/keyboard.h"
-#include "programs/match_watch.h"
+#include "testing/match_watch.h"
 
 namespace {
 constexpr const char* LEVEL_KEYS[3] = {"1", "2", "3"};
@@ -46,14 +47,13 @@ long rss_kb() {
 // user's token hovering over the board, types a move. Each move is either a
 // random column with room or, with the match's skill, the search's choice
 // for the user's side, so that user wins and draws come up as well.
-class AutoUser final : public ForwardingBackend {
+class AutoUser final : public InputSource {
 public:
-    AutoUser(Backend& inner, std::mt19937_64& rng, double skill, Level depth)
-        : ForwardingBackend(inner), rng_(rng), skill_(skill), depth_(depth) {}
+    AutoUser(std::mt19937_64& rng, double skill, Level depth)
+        : rng_(rng), skill_(skill), depth_(depth) {}
 
-    void look_for_input(bool block) override {
-        if (block && queue_empty() && choosing_column()) type_move();
-        ForwardingBackend::look_for_input(block);
+    void poll(bool waiting) override {
+        if (waiting && queue_empty() && choosing_column()) type_move();
     }
 
 private:
@@ -93,23 +93,6 @@ private:
     Level depth_;
 };
 
-struct UserPlay {
-    std::mt19937_64* rng;
-    double skill;
-    Level depth;
-} user_play;
-
-void run_program_with_auto_user() {
-    Backend& engine = backend();
-    AutoUser user(engine, *user_play.rng, user_play.skill, user_play.depth);
-    set_backend(&user);
-    struct Restore {
-        Backend& b;
-        ~Restore() { set_backend(&b); }
-    } restore{engine};
-    run_program_watched();
-}
-
 std::size_t count_events(const ReplayResult& r, const std::string& event) {
     std::size_t n = 0;
     for (const std::string& line : r.log)
@@ -127,15 +110,21 @@ std::string play_one(long index, std::uint64_t seed, Totals& totals) {
     options.random = {unit(rng), unit(rng)};  // who begins, the CPU's opening
     constexpr double SKILLS[4] = {0.0, 0.5, 0.8, 1.0};
     double skill = SKILLS[std::uniform_int_distribution<int>(0, 3)(rng)];
-    user_play = {&rng, skill,
-                 std::uniform_int_distribution<int>(0, 1)(rng) ? LEVEL_NORMAL : LEVEL_EASY};
+    const Level user_depth =
+        std::uniform_int_distribution<int>(0, 1)(rng) ? LEVEL_NORMAL : LEVEL_EASY;
     // A key ends the title, the level key opens the match, a key starts it;
     // the user's moves follow; the last key ends the closing prompt.
     std::string error;
     auto script = parse_script({"space", LEVEL_KEYS[level], "space", "x"}, error);
     if (!script) return error;
 
-    ReplayResult r = run_replay(*script, options, run_program_with_auto_user);
+    std::vector<WatchedMatch> watched_matches;
+    const auto watched = program_watched(watched_matches);
+    ReplayResult r = run_replay(*script, options, [&] {
+        AutoUser user(rng, skill, user_depth);
+        SourceAttachment attached(user);
+        watched();
+    });
     if (r.exited || r.log.empty() || !r.log.back().ends_with(" idle"))
         return "the run did not end idle at the menu";
     if (watched_matches.size() != 1) return std::to_string(watched_matches.size()) + " outcomes";

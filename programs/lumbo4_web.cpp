@@ -5,7 +5,7 @@
 
 int main() {
     apply_page_options();
-    set_backend(&web_backend());
+    use_web_backend();
     run_program();
     return 0;
 }

@@ -7,8 +7,8 @@
 
 #include "match/board_geometry.h"
 #include "match/play_match.h"
-#include "programs/match_watch.h"
 #include "replay_support.h"
+#include "testing/match_watch.h"
 
 namespace {
 // A whole match as the columns of its tokens in the order they fell.

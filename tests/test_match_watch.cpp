@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "programs/match_watch.h"
+#include "testing/match_watch.h"
 
 namespace {
 // Six rows, top first, seven cells each: U user, C CPU, . empty.

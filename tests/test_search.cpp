@@ -6,7 +6,7 @@
 
 #include "match/board.h"
 #include "match/search.h"
-#include "programs/plain_search.h"
+#include "testing/plain_search.h"
 
 namespace {
 

@@ -5,13 +5,15 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/machine.h"
 #include "platform/random.h"
 
 namespace {
 // Thrown to unwind the program when the replay is over.
 struct ReplayOver {};
 
-class HeadlessBackend final : public Backend {
+// The backend, and the sink that writes the log of what the game does.
+class HeadlessBackend final : public Backend, public Sink {
 public:
     HeadlessBackend(const std::vector<ScriptItem>& script, const ReplayOptions& options,
                     ReplayResult& result)
@@ -120,18 +122,19 @@ private:
 }  // namespace
 
 ReplayResult run_replay(const std::vector<ScriptItem>& script, const ReplayOptions& options,
-                        void (*program)()) {
+                        const std::function<void()>& program) {
     ReplayResult result;
     HeadlessBackend headless(script, options, result);
-    screen_raster() = Raster{};
-    reset_key_queue();
+    reset_machine();
     seed_random(options.seed);
     script_random(options.random);
     set_backend(&headless);
+    attach_sink(headless);
     try {
         program();
         result.exited = true;  // returned without calling exit: same as exit 0
     } catch (const ReplayOver&) {}
+    detach_sink(headless);
     set_backend(nullptr);
     result.end_time_ms = headless.now();
     result.final_screen = screen_raster().pixels;

@@ -60,6 +60,8 @@ struct ReplayResult {
     Pixels final_screen{};  // the raster when the replay ended
 };
 
-// Runs `program` (normally run_program) against the script.
+// Runs `program` (normally run_program) against the script, on a machine
+// reset first: the result depends on the script, the options and the
+// program alone, never on what ran before in the process.
 ReplayResult run_replay(const std::vector<ScriptItem>& script, const ReplayOptions& options,
-                        void (*program)());
+                        const std::function<void()>& program);

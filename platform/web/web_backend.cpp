@@ -14,6 +14,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/palette.h"
 #include "platform/picture_scale.h"
 #include "platform/pointer.h"
@@ -155,8 +156,6 @@ public:
 
     void text_entry(bool on) override { web_text_entry(on ? 1 : 0); }
 
-    void key_read(int) override { web_note(NOTE_KEY_READ); }
-
     void set_seed(std::uint64_t seed) { seed_ = seed; }
 
 private:
@@ -228,9 +227,21 @@ private:
 };
 
 WebBackend the_backend;
+
+// Tells the page (and the browser test) each key the game reads.
+class KeyReadNotes final : public Sink {
+public:
+    void key_read(int) override { web_note(NOTE_KEY_READ); }
+};
+
+KeyReadNotes key_read_notes;
+
 }  // namespace
 
-Backend& web_backend() { return the_backend; }
+void use_web_backend() {
+    set_backend(&the_backend);
+    attach_sink(key_read_notes);
+}
 
 // The page (web/picture.js) asks here how to fit the picture into its canvas
 // of `out_width` x `out_height` device pixels, so the page and the window

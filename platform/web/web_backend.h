@@ -6,7 +6,8 @@
 
 #include "platform/backend.h"
 
-Backend& web_backend();
+// Chooses the browser backend for the game.
+void use_web_backend();
 // Applies the page's URL options: ?random=R1,R2,... scripts random_real as
 // the replay's --random does, ?seed=N fixes the seed of randomize_clock.
 void apply_page_options();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +15,9 @@
 
 #include "match/board_geometry.h"
 #include "match/play_match.h"
-#include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/raster.h"
-#include "programs/forwarding_backend.h"
+#include "platform/sinks.h"
 #include "shell/program.h"
 
 // The outcome line drawn at (320, 35), if `text` is one; PLAYING otherwise.
@@ -156,30 +156,25 @@ struct WatchedMatch {
     bool pixels_ok = true;
 };
 
-// Stands between the program and the replay engine, passing everything on
-// and noting the board each time a token starts to fall (the 700 Hz tone)
-// and whenever an outcome is announced.
-class MatchWatcher final : public ForwardingBackend {
+// Watches the program, noting the board each time a token starts to fall
+// (the 700 Hz tone) and whenever an outcome is announced.
+class MatchWatcher final : public Sink {
 public:
-    MatchWatcher(Backend& inner, std::vector<WatchedMatch>& out)
-        : ForwardingBackend(inner), out_(out) {}
+    explicit MatchWatcher(std::vector<WatchedMatch>& out) : out_(out) {}
 
-    void tone(int hz) override {
+    void sound_changed(int hz) override {
         if (hz == 700) before_drop_ = read_screen_board(screen_raster().pixels);
-        ForwardingBackend::tone(hz);
     }
     void text_drawn(int x, int y, const char* text) override {
         MatchOutcome outcome = outcome_of_text(x, y, text);
-        if (outcome != MatchOutcome::PLAYING) {
-            WatchedMatch match;
-            match.outcome = outcome;
-            match.board = read_screen_board(screen_raster().pixels);
-            match.fault = check_outcome(before_drop_, match.board, outcome);
-            match.pixels_ok = palette_only(screen_raster().pixels);
-            out_.push_back(match);
-            before_drop_.reset();
-        }
-        ForwardingBackend::text_drawn(x, y, text);
+        if (outcome == MatchOutcome::PLAYING) return;
+        WatchedMatch match;
+        match.outcome = outcome;
+        match.board = read_screen_board(screen_raster().pixels);
+        match.fault = check_outcome(before_drop_, match.board, outcome);
+        match.pixels_ok = palette_only(screen_raster().pixels);
+        out_.push_back(match);
+        before_drop_.reset();
     }
 
 private:
@@ -187,18 +182,13 @@ private:
     std::optional<ScreenBoard> before_drop_;
 };
 
-// The matches seen by the last run of run_program_watched.
-inline std::vector<WatchedMatch> watched_matches;
-
-// run_program under a MatchWatcher; pass it to run_replay.
-inline void run_program_watched() {
-    watched_matches.clear();
-    Backend& engine = backend();
-    MatchWatcher watcher(engine, watched_matches);
-    struct Restore {
-        Backend& engine;
-        ~Restore() { set_backend(&engine); }
-    } restore{engine};
-    set_backend(&watcher);
-    run_program();
+// run_program watched by a MatchWatcher that fills `out` afresh; pass it to
+// run_replay.
+inline std::function<void()> program_watched(std::vector<WatchedMatch>& out) {
+    return [&out] {
+        out.clear();
+        MatchWatcher watcher(out);
+        SinkAttachment attached(watcher);
+        run_program();
+    };
 }

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// Output sinks: observers that watch the game as it runs, whatever backend
+// runs it (the replay's log, a recording, speech, the tools' match watch).
+// A sink sees every event below the moment it happens and may read the
+// raster and the clock then; it changes nothing the game sees.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/keyboard.h"
+
+class Sink {
+public:
+    virtual ~Sink() = default;
+
+    // Input: a key or click went into the queue (typed, clicked, scripted).
+    virtual void key_pushed(KeyEntry /*key*/) {}
+    // The game read `byte` (a key's 0 and its scan code are two reads).
+    virtual void key_read(int /*byte*/) {}
+    // A click at (x, y) was read and typed `keys` keys.
+    virtual void click_read(int /*x*/, int /*y*/, int /*keys*/) {}
+    // A tone of `hz` starts now; 0 stops it.
+    virtual void sound_changed(int /*hz*/) {}
+    // The whole screen was cleared: a new screen begins.
+    virtual void screen_cleared() {}
+    // Every drawing of a text, repeats included (code page 437 bytes).
+    virtual void text_drawn(int /*x*/, int /*y*/, const char* /*cp437*/) {}
+    // A text appears or changes: drawn where, since the screen was last
+    // cleared, this text was not drawn before. A prompt that blinks by
+    // being drawn again unchanged shows once.
+    virtual void text_shown(int /*x*/, int /*y*/, const char* /*cp437*/) {}
+    // The program ends with `code`.
+    virtual void program_exit(int /*code*/) {}
+};
+
+// The sinks watching now, in the order they were attached. Fixed room: a
+// sink that finds no place is refused (false).
+struct SinkList {
+    static constexpr int MAX_SINKS = 6;
+    Sink* sinks[MAX_SINKS] = {};
+    int count = 0;
+};
+
+SinkList& current_sinks();
+bool attach_sink(Sink& sink);
+void detach_sink(Sink& sink);
+
+// Attached for its lifetime.
+class SinkAttachment {
+public:
+    explicit SinkAttachment(Sink& sink) : sink_(sink) { attach_sink(sink_); }
+    ~SinkAttachment() { detach_sink(sink_); }
+    SinkAttachment(const SinkAttachment&) = delete;
+    SinkAttachment& operator=(const SinkAttachment&) = delete;
+
+private:
+    Sink& sink_;
+};
+
+// Tells every sink: notify_sinks(&Sink::key_read, byte).
+template <typename... Params, typename... Args>
+void notify_sinks(void (Sink::*event)(Params...), Args... args) {
+    const SinkList& list = current_sinks();
+    for (int i = 0; i < list.count; ++i) (list.sinks[i]->*event)(args...);
+}
+
+// Texts on the screen since it was last cleared, as (place, contents) pairs,
+// so that a text drawn again unchanged is known as a repeat.
+struct ShownTexts {
+    static constexpr int MAX_TEXTS = 96;
+    struct Entry {
+        std::int16_t x, y;
+        std::uint32_t hash;
+    };
+    Entry entries[MAX_TEXTS] = {};
+    int count = 0;
+};
+
+// Notes a text drawn at (x, y): true when it is new there since the screen
+// was last cleared (a different text in its place counts as new).
+bool newly_shown(int x, int y, const char* cp437);
+void forget_shown_texts();

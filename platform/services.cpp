@@ -20,7 +20,11 @@ void sound_off() {
     notify_sinks(&Sink::sound_changed, 0);
 }
 
-void randomize_clock() { seed_random(backend().clock_seed()); }
+void randomize_clock() {
+    const std::uint64_t seed = backend().clock_seed();
+    seed_random(seed);
+    notify_sinks(&Sink::random_seeded, seed);
+}
 
 double random_real() { return next_random(); }
 

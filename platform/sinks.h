@@ -19,6 +19,8 @@ public:
     virtual void key_read(int /*byte*/) {}
     // A click at (x, y) was read and typed `keys` keys.
     virtual void click_read(int /*x*/, int /*y*/, int /*keys*/) {}
+    // The draw of lots seeded the random generator with `seed` (from the clock).
+    virtual void random_seeded(std::uint64_t /*seed*/) {}
     // A tone of `hz` starts now; 0 stops it.
     virtual void sound_changed(int /*hz*/) {}
     // The whole screen was cleared: a new screen begins.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/png_file.h"
 #include "platform/palette.h"
+#include "platform/png_file.h"
 #include "platform/raster.h"
 
 namespace {

@@ -17,7 +17,15 @@ class HeadlessBackend final : public Backend, public Sink {
 public:
     HeadlessBackend(const std::vector<ScriptItem>& script, const ReplayOptions& options,
                     ReplayResult& result)
-        : script_(script), options_(options), result_(result) {}
+        : options_(options), result_(result) {
+        // The seeds go to the draws of lots in their order, apart from the
+        // timed items.
+        for (const ScriptItem& item : script)
+            if (item.kind == ScriptItem::SEED)
+                seeds_.push_back(item.seed);
+            else
+                script_.push_back(item);
+    }
 
     bool open_display() override { return !options_.no_graphics; }
     void close_display() override {}
@@ -63,7 +71,9 @@ public:
         result_.exit_code = code;
         throw ReplayOver{};
     }
-    std::uint64_t clock_seed() override { return options_.seed; }
+    std::uint64_t clock_seed() override {
+        return next_seed_ < seeds_.size() ? seeds_[next_seed_++] : options_.seed;
+    }
 
     // Kept beside the log, which stays what it was before pointers.
     void text_entry(bool on) override { result_.text_entry.push_back({now_, on}); }
@@ -112,7 +122,9 @@ private:
             result_.log.push_back(std::move(line));
     }
 
-    const std::vector<ScriptItem>& script_;
+    std::vector<ScriptItem> script_;
+    std::vector<std::uint64_t> seeds_;
+    std::size_t next_seed_ = 0;
     const ReplayOptions& options_;
     ReplayResult& result_;
     std::size_t next_ = 0;

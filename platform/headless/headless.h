@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/png_file.h"
 #include "platform/raster.h"
-#include "png_file.h"
 
 struct ScriptItem {
-    enum Kind { KEY, SHOT } kind = KEY;
+    enum Kind { KEY, SHOT, SEED } kind = KEY;
     KeyEntry key = 0;         // KEY: what goes into the keyboard queue (a key or a click)
     std::string file;         // SHOT: the file name it was asked under
+    std::uint64_t seed = 0;   // SEED: what the next draw of lots takes from the clock
     std::optional<int> wait;  // wait:MS before it: due MS after the previous item
     std::string token;        // as written, for messages
 };

@@ -5,33 +5,10 @@
 
 #include "headless.h"
 #include "platform/cp437.h"
+#include "platform/key_tokens.h"
 #include "platform/raster.h"
 
 namespace {
-struct NamedKey {
-    std::string_view name;
-    KeyEntry key;
-};
-
-constexpr NamedKey NAMED_KEYS[] = {
-    {"space", ' '},
-    {"enter", BYTE_ENTER},
-    {"esc", BYTE_ESCAPE},
-    {"backspace", BYTE_BACKSPACE},
-    {"tab", BYTE_TAB},
-    {"home", extended_key(SCAN_HOME)},
-    {"up", extended_key(SCAN_UP)},
-    {"pgup", extended_key(SCAN_PAGE_UP)},
-    {"left", extended_key(SCAN_LEFT)},
-    {"right", extended_key(SCAN_RIGHT)},
-    {"end", extended_key(SCAN_END)},
-    {"down", extended_key(SCAN_DOWN)},
-    {"pgdn", extended_key(SCAN_PAGE_DOWN)},
-    {"insert", extended_key(SCAN_INSERT)},
-    {"delete", extended_key(SCAN_DELETE)},
-    {"ctrl-break", KEY_BREAK},
-};
-
 // "prefix:N" with N in [lo, hi].
 bool number_after(std::string_view token, std::string_view prefix, int lo, int hi, int& out) {
     if (!token.starts_with(prefix)) return false;
@@ -119,6 +96,23 @@ std::optional<std::vector<ScriptItem>> parse_script(const std::vector<std::strin
         }
         ScriptItem item;
         item.token = token;
+        if (token.starts_with("seed:")) {
+            // A draw of lots comes when the game makes it, not at a time.
+            if (wait) {
+                error = "a seed takes no wait: " + quoted(wait_token) + " " + quoted(token);
+                return std::nullopt;
+            }
+            std::string_view digits = std::string_view(token).substr(5);
+            auto [end, ec] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), item.seed);
+            if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) {
+                error = "bad token: " + quoted(token);
+                return std::nullopt;
+            }
+            item.kind = ScriptItem::SEED;
+            items.push_back(item);
+            continue;
+        }
         item.wait = wait;
         wait.reset();
         if (token.starts_with("shot:") && token.size() > 5) {

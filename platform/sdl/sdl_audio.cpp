@@ -73,7 +73,7 @@ void ToneTimeline::render(std::int16_t* out, int frames) {
         if (hz_ == 0) {
             out[i] = 0;
         } else {
-            out[i] = 2 * phase_ < rate_ ? AMPLITUDE : static_cast<std::int16_t>(-AMPLITUDE);
+            out[i] = 2 * phase_ < rate_ ? amplitude_ : static_cast<std::int16_t>(-amplitude_);
             phase_ = (phase_ + hz_) % rate_;
         }
         ++position_;
@@ -155,8 +155,11 @@ bool open_device() {
         audio_ready = false;
         return false;
     }
-    if (have.freq != speaker.timeline().sample_rate() || have.samples != speaker.buffer_frames())
+    if (have.freq != speaker.timeline().sample_rate() || have.samples != speaker.buffer_frames()) {
+        const std::int16_t amplitude = speaker.timeline().amplitude();
         speaker = Speaker(have.freq, have.samples);
+        speaker.set_amplitude(amplitude);
+    }
     return true;
 }
 
@@ -213,4 +216,10 @@ void audio_close(bool let_finish) {
     }
     if (audio_ready) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio_ready = false;
+}
+
+void audio_set_amplitude(std::int16_t amplitude) {
+    if (device) SDL_LockAudioDevice(device);
+    speaker.set_amplitude(amplitude);
+    if (device) SDL_UnlockAudioDevice(device);
 }

@@ -32,6 +32,9 @@ public:
     void stop() { started_ = false; }
     void render(std::int16_t* out, int frames);
     int sample_rate() const { return rate_; }
+    // The square wave's height, AMPLITUDE at full volume.
+    void set_amplitude(std::int16_t amplitude) { amplitude_ = amplitude; }
+    std::int16_t amplitude() const { return amplitude_; }
 
 private:
     struct Change {
@@ -49,6 +52,7 @@ private:
     std::int64_t position_ = 0;   // samples rendered since the anchor
     int hz_ = 0;
     int phase_ = 0;  // in 1/rate of a period
+    std::int16_t amplitude_ = AMPLITUDE;
 };
 
 // The timeline against the card's clock: which program time each buffer
@@ -79,6 +83,7 @@ public:
     std::int64_t buffer_us() const { return buffer_us_; }
     int buffer_frames() const { return buffer_frames_; }
     const ToneTimeline& timeline() const { return timeline_; }
+    void set_amplitude(std::int16_t amplitude) { timeline_.set_amplitude(amplitude); }
 
 private:
     ToneTimeline timeline_;
@@ -101,3 +106,5 @@ void audio_idle(std::int64_t now_us);
 std::int64_t audio_idle_due_us();
 // With `let_finish`, waits (briefly) until the last tone has been played.
 void audio_close(bool let_finish);
+// The square wave's height from now on (volume_curve.h), from any thread.
+void audio_set_amplitude(std::int16_t amplitude);

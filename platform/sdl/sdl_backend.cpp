@@ -6,22 +6,30 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 
 #include "cannot_run.h"
 #include "console_output.h"
+#include "desktop_names.h"
 #include "monotonic_clock.h"
 #include "platform/keyboard.h"
 #include "platform/picture_scale.h"
 #include "platform/pointer.h"
 #include "platform/raster.h"
+#include "pointer_hiding.h"
+#include "run_options.h"
+#include "screenshot.h"
 #include "sdl_audio.h"
 #include "sdl_drivers.h"
 #include "sdl_keys.h"
 #include "sdl_present.h"
 #include "sdl_window_check.h"
+#include "settings.h"
 #include "signal_watch.h"
 #include "terminal_input.h"
+#include "volume_curve.h"
 #include "x_errors.h"
 
 namespace {
@@ -55,6 +63,8 @@ public:
     void console_line(std::string_view text) override;
     [[noreturn]] void exit(int code) override { finish(code, true); }
     std::uint64_t clock_seed() override;
+    void use(const RunOptions& options);
+    const Settings& settings() const { return settings_.run(); }
 
 private:
     std::int64_t program_now_us() const;
@@ -67,6 +77,9 @@ private:
     void wait_for_event(int timeout_ms);
     void set_fullscreen(bool on);
     void terminal_input(bool block);
+    void save_picture();
+    void window_resized(int width, int height);
+    void take_pointer_rest();
 
     SDL_Window* window_ = nullptr;
     Presenter presenter_;
@@ -78,7 +91,24 @@ private:
     bool toggle_pending_ = false;
     bool has_deadline_ = false;
     std::int64_t last_deadline_us_ = 0;
+    Language language_ = Language::ENGLISH;
+    int asked_scale_ = 0;  // --scale N
+    PlayerSettings settings_;
+    // Until then a new window size is the game's own doing, not the player's.
+    std::int64_t settling_until_us_ = 0;
+    PointerHiding pointer_;
 };
+
+// The window system answers a change of the window with a few sizes of its
+// own (the size before full screen, then the one asked for) within this time.
+constexpr std::int64_t SETTLE_US = 1'000'000;
+
+void SdlBackend::use(const RunOptions& options) {
+    language_ = message_language_from_environment();
+    asked_scale_ = options.scale;
+    settings_.start(settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), options,
+                    language_);
+}
 
 std::int64_t SdlBackend::program_now_us() const {
     std::int64_t now = real_now_us();
@@ -90,6 +120,7 @@ std::int64_t SdlBackend::program_now_us() const {
 bool SdlBackend::open_display() {
     CrashGuard guard("the graphics library failed while opening the window (short of memory?)");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    name_the_program_for_the_desktop();
     choose_quiet_drivers();
     prefer_software_presentation();
     take_x_errors();
@@ -104,9 +135,19 @@ bool SdlBackend::open_display() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    window_ = SDL_CreateWindow(
-        "Lumbo 4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT,
-        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int most = plan_picture_scale(usable.w, usable.h).whole;
+    if (asked_scale_ > most) {
+        write_without_blocking(STDERR_FILENO, scale_refused_line(asked_scale_, most, language_));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        finish(BAD_USAGE, false);
+    }
+    const bool fullscreen = settings_.run().fullscreen;
+    window_ = SDL_CreateWindow("Lumbo 4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               SCREEN_WIDTH, SCREEN_HEIGHT,
+                               (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_ || !presenter_.open(window_)) {
         debug_line("no window (%s)", SDL_GetError());
         close_display();
@@ -114,11 +155,16 @@ bool SdlBackend::open_display() {
     }
     debug_line("renderer %s", presenter_.renderer_name());
     SDL_PumpEvents();
-    set_fullscreen(window_really_has_its_size(window_));
+    set_fullscreen(fullscreen && window_really_has_its_size(window_));
     Uint32 wake_event = SDL_RegisterEvents(1);
     set_signal_wake_event(wake_event != static_cast<Uint32>(-1) ? wake_event : 0);
     SDL_StartTextInput();
-    audio_open(real_now_us);
+    // Muted, the game opens no sound device at all.
+    const Settings& run = settings_.run();
+    if (!run.mute && run.volume > 0) {
+        audio_set_amplitude(amplitude_for_volume(run.volume));
+        audio_open(real_now_us);
+    }
     return true;
 }
 
@@ -153,6 +199,7 @@ void SdlBackend::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: needs_present_ = true; break;
+                case SDL_WINDOWEVENT_RESIZED: window_resized(e.window.data1, e.window.data2); break;
             }
             break;
         case SDL_KEYDOWN: {
@@ -160,6 +207,11 @@ void SdlBackend::handle(const SDL_Event& e) {
             if (action.kind == KeyAction::PUSH) push_key(action.key);
             if (action.kind == KeyAction::TOGGLE_FULLSCREEN && !e.key.repeat)
                 toggle_pending_ = !toggle_pending_;
+            if (action.kind == KeyAction::SAVE_PICTURE && !e.key.repeat) save_picture();
+            if (fullscreen_ && pointer_.shown()) {
+                pointer_.key_pressed();
+                SDL_ShowCursor(SDL_DISABLE);
+            }
             break;
         }
         case SDL_TEXTINPUT:
@@ -176,7 +228,10 @@ void SdlBackend::handle(const SDL_Event& e) {
         // Full screen hides the pointer for keyboard play; a moving mouse
         // wants to aim.
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) SDL_ShowCursor(SDL_ENABLE);
+            if (e.motion.which != SDL_TOUCH_MOUSEID && fullscreen_) {
+                pointer_.moved(real_now_us());
+                SDL_ShowCursor(SDL_ENABLE);
+            }
             break;
     }
 }
@@ -186,6 +241,7 @@ void SdlBackend::drain_events() {
     while (SDL_PollEvent(&e)) handle(e);
     take_signals();
     take_fullscreen_toggles();
+    take_pointer_rest();
     audio_idle(real_now_us());
 }
 
@@ -195,7 +251,31 @@ void SdlBackend::take_fullscreen_toggles() {
     if (!toggle_pending_) return;
     toggle_pending_ = false;
     set_fullscreen(!fullscreen_);
+    settings_.fullscreen_chosen(fullscreen_);
     take_signals();
+}
+
+void SdlBackend::take_pointer_rest() {
+    if (!pointer_.rest_over(real_now_us())) return;
+    pointer_.hide();
+    if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
+}
+
+// The picture the game has drawn, as the replay's shot: token writes it.
+void SdlBackend::save_picture() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string line;
+    const bool saved =
+        ::save_picture(screen_raster().pixels, pictures_folder(), local, language_, line);
+    write_without_blocking(saved ? STDOUT_FILENO : STDERR_FILENO, line);
+}
+
+void SdlBackend::window_resized(int width, int height) {
+    if (fullscreen_ || real_now_us() < settling_until_us_) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    settings_.window_resized(width, height);
 }
 
 // Waits for an event, at most `timeout_ms` (-1: for ever), and no longer
@@ -206,6 +286,12 @@ void SdlBackend::wait_for_event(int timeout_ms) {
         std::int64_t until_audio =
             std::max<std::int64_t>(0, (audio_due - real_now_us()) / 1000 + 1);
         if (timeout_ms < 0 || until_audio < timeout_ms) timeout_ms = static_cast<int>(until_audio);
+    }
+    // A resting pointer goes at its time, also while the game waits for a key.
+    if (pointer_.due_us() != PointerHiding::NEVER) {
+        std::int64_t until_rest =
+            std::max<std::int64_t>(0, (pointer_.due_us() - real_now_us()) / 1000 + 1);
+        if (timeout_ms < 0 || until_rest < timeout_ms) timeout_ms = static_cast<int>(until_rest);
     }
     SDL_Event e;
     if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) handle(e);
@@ -233,16 +319,19 @@ void SdlBackend::set_fullscreen(bool on) {
         int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
         SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         SDL_GetDisplayUsableBounds(display, &usable);
-        const int scale = plan_picture_scale(usable.w, usable.h).whole;
+        int wanted_width = 0, wanted_height = 0;
+        settings_.windowed_size(usable.w, usable.h, wanted_width, wanted_height);
         int width = 0, height = 0;
         real_window_size(window_, &width, &height);
         // SDL waits for the window manager after a resize; none is needed.
-        if (width != SCREEN_WIDTH * scale || height != SCREEN_HEIGHT * scale)
-            SDL_SetWindowSize(window_, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
+        if (width != wanted_width || height != wanted_height)
+            SDL_SetWindowSize(window_, wanted_width, wanted_height);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
     SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+    pointer_.hide();
+    settling_until_us_ = real_now_us() + SETTLE_US;
     needs_present_ = true;
 }
 
@@ -308,3 +397,7 @@ SdlBackend the_backend;
 }  // namespace
 
 Backend& sdl_backend() { return the_backend; }
+
+void use_run_options(const RunOptions& options) { the_backend.use(options); }
+
+const Settings& run_settings() { return the_backend.settings(); }

@@ -72,6 +72,8 @@ KeyAction translate_key(const SDL_Keysym& key, PressedKey& pressed) {
     const bool enter =
         sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_RETURN2 || sc == SDL_SCANCODE_KP_ENTER;
     if (sc == SDL_SCANCODE_F11 || (enter && alt)) return {KeyAction::TOGGLE_FULLSCREEN, 0};
+    // The PC gave PrintScreen no key code: the game never sees it.
+    if (sc == SDL_SCANCODE_PRINTSCREEN) return {KeyAction::SAVE_PICTURE, 0};
     if (enter) return push(BYTE_ENTER);
     if (sc == SDL_SCANCODE_BACKSPACE) return push(BYTE_BACKSPACE);
     if (sc == SDL_SCANCODE_TAB) return push(BYTE_TAB);

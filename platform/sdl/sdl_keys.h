@@ -11,7 +11,7 @@
 #include "platform/keyboard.h"
 
 struct KeyAction {
-    enum Kind { NONE, PUSH, TOGGLE_FULLSCREEN } kind = NONE;
+    enum Kind { NONE, PUSH, TOGGLE_FULLSCREEN, SAVE_PICTURE } kind = NONE;
     KeyEntry key = 0;
 };
 

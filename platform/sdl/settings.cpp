@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "console_output.h"
+#include "platform/cp437.h"
 #include "platform/picture_scale.h"
 #include "platform/raster.h"
 
@@ -77,8 +78,6 @@ bool take_setting(std::string_view name, std::string_view value, Settings& setti
     known = false;
     return false;
 }
-
-std::string quoted_text(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 // The text's bytes the game writes and reads: printable, blanks, line ends.
 bool text_bytes(std::string_view line) {
@@ -166,8 +165,8 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& error
         if (!take_setting(name, value, settings, known)) {
             error = where + ": " +
                     (known ? std::string(BAD_VALUE.in(language)) + " " + std::string(name) + ": " +
-                                 quoted_text(value)
-                           : std::string(UNKNOWN.in(language)) + " " + quoted_text(name));
+                                 quoted(value)
+                           : std::string(UNKNOWN.in(language)) + " " + quoted(name));
             return std::nullopt;
         }
     }

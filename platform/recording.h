@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A recording of the game as it is played, as a script that lumbo4-replay
 // plays back to the same screens: every key and click the moment it goes
-// into the queue, each after a wait: of game time, and the seed of each
-// draw of lots. An output sink, so any backend can be recorded alike.
+// into the queue, each after a wait: of game time (but for one that came in
+// the same millisecond after the key before it was read), and the seed of
+// each draw of lots. An output sink, so any backend can be recorded alike.
 #pragma once
 
 #include <cstdint>
@@ -25,4 +26,5 @@ public:
 private:
     std::function<void(std::string_view)> write_;
     std::int64_t last_ms_ = 0;  // the game time of the last key, 0 at the start
+    bool pushed_any_ = false;
 };

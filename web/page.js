@@ -104,7 +104,7 @@ const LumboPage = (() => {
     t = Math.max(t, now);
     if (hz > 0) {
       oscillator.frequency.setValueAtTime(hz, t);
-      gain.gain.setValueAtTime(VOLUME, t);
+      gain.gain.setValueAtTime(sound.on ? VOLUME : 0, t);
     } else {
       gain.gain.setValueAtTime(0, t);
     }
@@ -193,6 +193,29 @@ const LumboPage = (() => {
     toggleFullScreen();
   });
   document.getElementById('again').addEventListener('click', restart);
+
+  // The sound button: on or off, remembered by the browser for the next
+  // visit (where storage is refused, for this visit only).
+  const sound = (() => {
+    const KEY = 'lumbo4.sound';
+    const button = document.getElementById('sound');
+    const state = { on: true };
+    try { state.on = localStorage.getItem(KEY) !== 'off'; } catch (error) {}
+    function show() {
+      button.setAttribute('aria-pressed', String(state.on));
+      button.textContent = state.on ? 'Suono: sì' : 'Suono: no';
+      status.sound = state.on;
+    }
+    button.addEventListener('click', (e) => {
+      e.currentTarget.blur();  // so that space and Enter go to the game
+      state.on = !state.on;
+      try { localStorage.setItem(KEY, state.on ? 'on' : 'off'); } catch (error) {}
+      if (!state.on && gain) gain.gain.setValueAtTime(0, audio.currentTime);
+      show();
+    });
+    show();
+    return state;
+  })();
 
   return {
     status,

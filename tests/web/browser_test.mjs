@@ -426,6 +426,31 @@ async function showAt(browser, url, size, expected, out, figures) {
   await context.close();
 }
 
+// The sound button: off is remembered across a reload, and on again.
+async function checkSoundButton(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+  await page.waitForFunction(() => LumboPage.status.looks > 0, null, { timeout: KEY_TIMEOUT_MS });
+  const state = () => page.evaluate(() => ({
+    sound: LumboPage.status.sound, stored: localStorage.getItem('lumbo4.sound'),
+    pressed: document.getElementById('sound').getAttribute('aria-pressed'),
+  }));
+  let s = await state();
+  check(s.sound === true && s.pressed === 'true', 'the sound is on at a first visit', JSON.stringify(s));
+  await page.click('#sound');
+  s = await state();
+  check(s.sound === false && s.stored === 'off' && s.pressed === 'false', 'the button turns the sound off',
+    JSON.stringify(s));
+  await page.reload();
+  await page.waitForFunction(() => LumboPage.status.looks > 0, null, { timeout: KEY_TIMEOUT_MS });
+  s = await state();
+  check(s.sound === false, 'the sound stays off after a reload', JSON.stringify(s));
+  await page.click('#sound');
+  s = await state();
+  check(s.sound === true && s.stored === 'on', 'the button turns it on again', JSON.stringify(s));
+  await page.close();
+}
+
 async function main() {
   const { replay, web, out, sizesOnly } = options();
   fs.mkdirSync(out, { recursive: true });
@@ -454,6 +479,7 @@ async function main() {
       await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false);
     }
     for (const size of SIZES) await showAt(browser, server.url, size, expectedPlay, out, figures);
+    if (!sizesOnly) await checkSoundButton(browser, server.url);
     if (!sizesOnly) {
       const phone = await browser.newContext({ viewport: PHONE_SIZE, hasTouch: true, isMobile: true });
       const started = Date.now();

@@ -11,7 +11,7 @@ set -euo pipefail
 build=$(cd "${1:?usage: program_test.sh BUILD_DIR}" && pwd)
 session="program test"
 source "$(dirname "$0")/xvfb_session.sh"
-require_tools Xvfb openbox xdotool xprop import compare setpriv pulseaudio pactl od
+require_tools Xvfb openbox xdotool xprop import compare setpriv pulseaudio pactl od c++
 
 wm_pid=""
 pulse_pid=""
@@ -143,6 +143,46 @@ start_lumbo third
 expect_size "the next start: the saved size" 900 700
 kill -TERM "$game_pid"
 expect_exit "SIGTERM" 0
+
+# --- The pointer in full screen: shown while it moves, hidden at rest or a key.
+cat >"$work/cursor_shown.cpp" <<'EOF'
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#include <cstdio>
+// "shown" when the pointer's current image has a visible pixel.
+int main() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 2;
+    XFixesCursorImage* image = XFixesGetCursorImage(d);
+    if (!image) return 2;
+    bool visible = false;
+    for (int i = 0; i < image->width * image->height; ++i) visible |= (image->pixels[i] >> 24) != 0;
+    std::puts(visible ? "shown" : "hidden");
+    return 0;
+}
+EOF
+c++ -O1 -o "$work/cursor_shown" "$work/cursor_shown.cpp" -lXfixes -lX11 || fail "cannot build the pointer helper"
+expect_pointer() {
+  for _ in $(seq 30); do
+    [ "$("$work/cursor_shown")" = "$2" ] && { note "$1: the pointer is $2"; return; }
+    sleep 0.1
+  done
+  fail "$1: the pointer is not $2"
+}
+mv "$settings" "$work/settings.saved"
+start_lumbo pointer
+expect_size "full screen" 1600 1200
+xdotool mousemove 700 500
+expect_pointer "full screen, the mouse moved" shown
+sleep 2.5
+expect_pointer "2.5 s at rest" hidden
+xdotool mousemove 800 600
+expect_pointer "moved again" shown
+xdotool key space
+expect_pointer "a key" hidden
+kill -TERM "$game_pid"
+expect_exit "SIGTERM" 0
+mv "$work/settings.saved" "$settings"
 
 # --- Options over the settings, never written back. ------------------------
 cp "$settings" "$work/settings.before"

@@ -3,8 +3,9 @@
 // --help held against the manual page of its language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -145,28 +146,45 @@ TEST(RunOptions, VersionNamesTheProgramItsVersionAndLicence) {
     }
 }
 
-// Each option with its value's name, as "--scale N", from the lines of the
-// help that list the options.
+// "-h", "--help", "--scale N": options, each with the name of its value,
+// from words in which options start with '-' and value names are capitals.
+void add_options(const std::string& words, std::set<std::string>& found) {
+    std::istringstream in(words);
+    std::string last;
+    for (std::string word; in >> word;) {
+        if (word.starts_with("-")) {
+            if (!last.empty()) found.insert(last);
+            last = word;
+        } else if (!last.empty() && std::all_of(word.begin(), word.end(), ::isupper)) {
+            found.insert(last + " " + word);
+            last.clear();
+        }
+    }
+    if (!last.empty()) found.insert(last);
+}
+
+// From the lines of the help that list the options: what comes before the
+// two blanks that open the description.
 std::set<std::string> help_options(const std::string& help) {
     std::set<std::string> found;
     std::istringstream lines(help);
-    const std::regex entry(R"(^  (?:(-\w), )?\s*(--[\w-]+)(?: ([A-Z]+))?  )");
     for (std::string line; std::getline(lines, line);) {
-        std::smatch m;
-        if (!std::regex_search(line, m, entry)) continue;
-        if (m[1].matched) found.insert(m[1]);
-        found.insert(m[2].str() + (m[3].matched ? " " + m[3].str() : ""));
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos || line[first] != '-') continue;
+        std::string names = line.substr(first, line.find("  ", first) - first);
+        std::replace(names.begin(), names.end(), ',', ' ');
+        add_options(names, found);
     }
     return found;
 }
 
-// The same from the manual page's OPTIONS section: the line after each .TP.
+// The same from the manual page's OPTIONS section: the line after each .TP,
+// its troff marks taken off.
 std::set<std::string> manual_options(const std::string& page, const std::string& section) {
     std::ifstream in(std::string(LUMBO4_MANUAL_PAGES) + "/" + page);
     EXPECT_TRUE(in) << page;
     std::set<std::string> found;
     bool inside = false, after_tp = false;
-    const std::regex option(R"re((--?[\w-]+)(?:\s+"?\s*([A-Z]+)"?)?)re");
     for (std::string line; std::getline(in, line);) {
         if (line.starts_with(".SH")) inside = line == ".SH " + section;
         if (!inside) continue;
@@ -176,11 +194,18 @@ std::set<std::string> manual_options(const std::string& page, const std::string&
         }
         if (!after_tp) continue;
         after_tp = false;
-        std::string plain = std::regex_replace(line, std::regex(R"(\\-)"), "-");
-        plain = std::regex_replace(plain, std::regex(R"(^\.B[IR]? )"), "");
-        plain = std::regex_replace(plain, std::regex(R"(" *, *")"), " ");
-        for (std::sregex_iterator it(plain.begin(), plain.end(), option), end; it != end; ++it)
-            found.insert((*it)[1].str() + ((*it)[2].matched ? " " + (*it)[2].str() : ""));
+        std::string plain;
+        for (std::size_t i = line.find(' ') + 1; i > 0 && i < line.size(); ++i) {
+            if (line.compare(i, 2, "\\-") == 0) {
+                plain += '-';
+                ++i;
+            } else if (line[i] == '"' || line[i] == ',') {
+                plain += ' ';
+            } else {
+                plain += line[i];
+            }
+        }
+        add_options(plain, found);
     }
     return found;
 }

@@ -29,7 +29,7 @@ int read_choice_key() {
 void choose_user_column(Column& column, const ColumnHeights& heights) {
     // The empty pattern: the bars below clear to white.
     column = 4;
-    setfillstyle(EMPTY_FILL, 12);
+    setfillstyle(EMPTY_FILL, LIGHTRED);
 
     // A click over a column, on the board or above it, types the Left or
     // Right presses that bring the token there from where it hovers, then

@@ -19,7 +19,7 @@ void animate_drop(Row row, Column column, Player player) {
     for (int k = 0; k < 3; ++k) {
         draw_token(x, HOVER_Y, player, true);
         delay_ms(200);
-        setfillstyle(EMPTY_FILL, 15);
+        setfillstyle(EMPTY_FILL, WHITE);
         bar(x - HOVER_HALF_WIDTH, HOVER_TOP, x + HOVER_HALF_WIDTH, HOVER_BOTTOM);
         delay_ms(200);
     }
@@ -30,8 +30,8 @@ void animate_drop(Row row, Column column, Player player) {
     for (int k = 0; k < 2; ++k) {
         draw_token(x, y, player, false);
         delay_ms(200);
-        setfillstyle(SOLID_FILL, 15);
-        floodfill(x, y, 1);
+        setfillstyle(SOLID_FILL, WHITE);
+        floodfill(x, y, BLUE);
         delay_ms(200);
     }
 

@@ -14,7 +14,7 @@ void confirm_exit(std::uint8_t& menu_key) {
     draw_token(320, 125, PLAYER_USER, true);
     draw_token(320, 365, PLAYER_CPU, true);
 
-    setcolor(8);
+    setcolor(DARKGRAY);
     outtextxy(320, 195, "Sei sicuro di voler uscire ?"_cp437);
     if (ask_yes_no(240, "In caso affermativo premi  Y"_cp437) == 'N') menu_key = 0;
 }

@@ -50,7 +50,7 @@ void run_menu() {
     do {
         // The title between a token of each side, then the seven entries in their caps.
         cleardevice();
-        setcolor(1);
+        setcolor(BLUE);
         settextstyle(TRIPLEX_FONT, HORIZ_DIR, 9);
         settextjustify(CENTER_TEXT, CENTER_TEXT);
         outtextxy(325, 55, "Lumbo 4"_cp437);
@@ -58,7 +58,7 @@ void run_menu() {
         draw_token(80, 80, PLAYER_CPU, true);
         draw_token(560, 80, PLAYER_USER, true);
 
-        setcolor(8);
+        setcolor(DARKGRAY);
         for (int k = 0; k < 7; ++k) draw_key_cap(MENU_CAP_X, menu_cap_y(k), KeyCap::LARGE);
 
         settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);

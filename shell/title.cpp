@@ -12,9 +12,9 @@
 void show_title() {
     // A frame with a white gap cut out of its top and bottom edges.
     cleardevice();
-    setcolor(1);
+    setcolor(BLUE);
     rectangle(38, 146, 602, 334);
-    setfillstyle(EMPTY_FILL, 9);
+    setfillstyle(EMPTY_FILL, LIGHTBLUE);
     bar(241, 145, 399, 335);
 
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 12);
@@ -30,7 +30,7 @@ void show_title() {
     draw_token(366, 334, PLAYER_USER, true);
 
     // The authors.
-    setcolor(8);
+    setcolor(DARKGRAY);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     outtextxy(320, 430, "Software ideato, progettato e realizzato da"_cp437);
     outtextxy(320, 450, "VKZ, QOX e Mopi"_cp437);

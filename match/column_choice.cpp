@@ -47,7 +47,7 @@ void choose_user_column(Column& column, const ColumnHeights& heights) {
 
     for (;;) {
         const std::int16_t x = hole_x(column);
-        draw_token(x, HOVER_Y, PLAYER_USER, true);
+        draw_token(x, HOVER_Y, PLAYER_USER, OuterRing::DRAWN);
 
         targets.columns.current = column;
         set_click_targets(targets);

@@ -29,8 +29,8 @@ void draw_sides(const MatchState& match) {
     outtextxy(575, 55, level_word(match.level));
 
     // Each side's token with its name beside it.
-    draw_token(60, 435, PLAYER_USER, true);
-    draw_token(580, 435, PLAYER_CPU, true);
+    draw_token(60, 435, PLAYER_USER, OuterRing::DRAWN);
+    draw_token(580, 435, PLAYER_CPU, OuterRing::DRAWN);
     setcolor(BLUE);
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
     settextjustify(LEFT_TEXT, CENTER_TEXT);

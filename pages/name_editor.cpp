@@ -41,8 +41,8 @@ void type_new_name(UserName& name) {
 void edit_user_name(UserName& name) {
     // The empty fill makes the bars below clear to white.
     cleardevice();
-    draw_token(320, 110, PLAYER_USER, true);
-    draw_token(320, 380, PLAYER_CPU, true);
+    draw_token(320, 110, PLAYER_USER, OuterRing::DRAWN);
+    draw_token(320, 380, PLAYER_CPU, OuterRing::DRAWN);
     setfillstyle(EMPTY_FILL, BLUE);
 
     for (;;) {

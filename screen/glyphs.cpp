@@ -6,7 +6,7 @@
 
 #include "platform/graphics.h"
 
-void draw_token(std::int16_t x, std::int16_t y, Player player, bool outer_ring) {
+void draw_token(std::int16_t x, std::int16_t y, Player player, OuterRing outer_ring) {
     // Keep what the caller had.
     int saved_color = getcolor();
     FillSettings saved_fill = getfillsettings();
@@ -19,7 +19,7 @@ void draw_token(std::int16_t x, std::int16_t y, Player player, bool outer_ring) 
     setfillstyle(SOLID_FILL, main_color);
 
     // The disc: its own circle, or the board hole around it.
-    if (outer_ring) {
+    if (outer_ring == OuterRing::DRAWN) {
         circle(x, y, 22);
         floodfill(x, y, main_color);
     } else {

@@ -55,8 +55,8 @@ void run_menu() {
         settextjustify(CENTER_TEXT, CENTER_TEXT);
         outtextxy(325, 55, "Lumbo 4"_cp437);
 
-        draw_token(80, 80, PLAYER_CPU, true);
-        draw_token(560, 80, PLAYER_USER, true);
+        draw_token(80, 80, PLAYER_CPU, OuterRing::DRAWN);
+        draw_token(560, 80, PLAYER_USER, OuterRing::DRAWN);
 
         setcolor(DARKGRAY);
         for (int k = 0; k < 7; ++k) draw_key_cap(MENU_CAP_X, menu_cap_y(k), KeyCap::LARGE);

@@ -22,12 +22,12 @@ void show_title() {
     outtextxy(325, 205, "Lumbo 4"_cp437);
 
     // Three tokens in each gap.
-    draw_token(320, 146, PLAYER_USER, true);
-    draw_token(274, 146, PLAYER_CPU, true);
-    draw_token(366, 146, PLAYER_CPU, true);
-    draw_token(320, 334, PLAYER_CPU, true);
-    draw_token(274, 334, PLAYER_USER, true);
-    draw_token(366, 334, PLAYER_USER, true);
+    draw_token(320, 146, PLAYER_USER, OuterRing::DRAWN);
+    draw_token(274, 146, PLAYER_CPU, OuterRing::DRAWN);
+    draw_token(366, 146, PLAYER_CPU, OuterRing::DRAWN);
+    draw_token(320, 334, PLAYER_CPU, OuterRing::DRAWN);
+    draw_token(274, 334, PLAYER_USER, OuterRing::DRAWN);
+    draw_token(366, 334, PLAYER_USER, OuterRing::DRAWN);
 
     // The authors.
     setcolor(DARKGRAY);

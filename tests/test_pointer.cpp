@@ -18,7 +18,15 @@ ClickTargets sample_targets(int current) {
     t.boxes[0] = {10, 10, 40, 40, 'Y'};
     t.boxes[1] = {35, 35, 60, 60, 'N'};  // overlaps Y: the first box listed wins
     t.box_count = 2;
-    t.columns = {164, 52, 7, 0, 394, LEFT, RIGHT, ' ', static_cast<std::int8_t>(current)};
+    t.columns = {.first_centre = 164,
+                 .spacing = 52,
+                 .count = 7,
+                 .top = 0,
+                 .bottom = 394,
+                 .step_left = LEFT,
+                 .step_right = RIGHT,
+                 .choose = ' ',
+                 .current = static_cast<std::int8_t>(current)};
     t.anywhere = 'a';
     return t;
 }

@@ -14,13 +14,18 @@ if(CMAKE_CROSSCOMPILING)
   set(host_dir ${CMAKE_BINARY_DIR}/host-tools)
   set(host_programs ${LUMBO4_HOST_TOOLS})
   list(TRANSFORM host_programs PREPEND ${host_dir}/)
+  set(host_options -DCMAKE_BUILD_TYPE=Release -DLUMBO4_WERROR=${LUMBO4_WERROR})
+  # The same fonts, where they were named (tools/ gives the default).
+  if(DEFINED HERSHEY_DIR)
+    list(APPEND host_options -DHERSHEY_DIR=${HERSHEY_DIR})
+  endif()
   # The environment may name the cross compiler; this build wants the
   # machine's own.
   add_custom_command(
     OUTPUT ${host_dir}/CMakeCache.txt
     COMMAND ${CMAKE_COMMAND} -E env --unset=CC --unset=CXX
             ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${host_dir} -G ${CMAKE_GENERATOR}
-            -DCMAKE_BUILD_TYPE=Release -DLUMBO4_WERROR=${LUMBO4_WERROR}
+            ${host_options}
     COMMENT "Setting up the build of the tools for this machine"
     VERBATIM)
   # Always asks that build, which knows what changed; the programs are

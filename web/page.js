@@ -31,13 +31,31 @@ const LumboPage = (() => {
   const keys = [];
   let wake = null;
 
-  function isBreak(e) { return e.ctrlKey && (e.key === 'Pause' || e.key === 'Cancel'); }
+  // What the program says the page must agree on (web_page_facts.h): the
+  // codes it passes and the keys it judges. Until the program has started
+  // (and told them) keys are only queued, and the browser keeps its actions.
+  let facts = null;
+
+  function modifierBits(e) {
+    const m = facts.modifiers;
+    return (e.ctrl ? m.ctrl : 0) | (e.alt ? m.alt : 0) | (e.shift ? m.shift : 0) | (e.meta ? m.meta : 0);
+  }
+
+  function keyOf(e) {
+    return { key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey, meta: e.metaKey };
+  }
+
+  function isBreak(k) {
+    return facts !== null && facts.breakKeys.includes(k.key) &&
+      (modifierBits(k) & facts.breakModifiers) === facts.breakModifiers;
+  }
 
   // The keys whose browser action would get in the game's way.
-  function gameKey(e) {
-    const character = [...e.key].length === 1 && !e.metaKey && e.ctrlKey === e.altKey;
-    return character || e.key === 'Enter' || e.key === 'ArrowLeft' ||
-      e.key === 'ArrowRight' || e.key === 'Home' || isBreak(e);
+  function stopsBrowser(k) {
+    if (facts === null) return false;
+    const typing = modifierBits(k) & ~facts.modifiers.shift;
+    const character = [...k.key].length === 1 && facts.typingModifiers.includes(typing);
+    return character || isBreak(k) || facts.namedKeys.some((n) => n.stopped && n.key === k.key);
   }
 
   function onKeyDown(e) {
@@ -51,9 +69,9 @@ const LumboPage = (() => {
       return;
     }
     startAudio();
-    queueInput({ key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey, meta: e.metaKey },
-               isBreak(e));
-    if (gameKey(e)) e.preventDefault();
+    const k = keyOf(e);
+    queueInput(k, isBreak(k));
+    if (stopsBrowser(k)) e.preventDefault();
   }
 
   // A key or a click for the program; `always` even into a full buffer.
@@ -196,6 +214,10 @@ const LumboPage = (() => {
 
   return {
     status,
+    get facts() { return facts; },
+    // Called once the program is loaded, before it starts.
+    learnFacts(told) { facts = told; },
+    modifierBits,
     openDisplay() { return typeof LumboPicture !== 'undefined'; },
     closeDisplay() { canvas.classList.add('closed'); },
     present(heap, at) {
@@ -215,15 +237,16 @@ const LumboPage = (() => {
       console.log(text);
     },
     note(event) {
-      if (event === 0) {
+      const notes = facts.notes;
+      if (event === notes.look) {
         ++status.looks;
-      } else if (event === 1) {
+      } else if (event === notes.waiting) {
         ++status.waits;
         status.idle = true;
         status.readsAtWait = status.reads;
-      } else if (event === 2) {
+      } else if (event === notes.woken) {
         status.idle = false;
-      } else {
+      } else if (event === notes.keyRead) {
         ++status.reads;
       }
     },
@@ -250,4 +273,5 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
 var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
+  onRuntimeInitialized: () => LumboPage.learnFacts(JSON.parse(Module.UTF8ToString(Module._web_page_facts()))),
 };

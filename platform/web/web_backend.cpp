@@ -20,6 +20,7 @@
 #include "platform/random.h"
 #include "platform/raster.h"
 #include "web_keys.h"
+#include "web_page_facts.h"
 
 // The page's side of each operation lives in LumboPage (web/page.js).
 // The bodies are JavaScript: clang-format would split its operators (=>,
@@ -28,17 +29,18 @@
 EM_JS(int, web_open_display, (), { return LumboPage.openDisplay() ? 1 : 0; });
 EM_JS(void, web_close_display, (), { LumboPage.closeDisplay(); });
 EM_JS(void, web_present, (const std::uint8_t* rgba), { LumboPage.present(HEAPU8, rgba); });
-// A key's modifiers (0…15), or TAKEN_CLICK with the point on the canvas
-// and the canvas's size, all in device pixels, in `click`; -1: nothing.
+// A key's modifier bits, or WEB_TAKEN_CLICK with the point on the canvas
+// and the canvas's size, all in device pixels, in `click`, or
+// WEB_TAKEN_NOTHING: the codes the page learned from web_page_facts.
 EM_JS(int, web_take_key, (char* key, int size, int* click), {
     const e = LumboPage.takeKey();
-    if (!e) return -1;
+    if (!e) return LumboPage.facts.nothing;
     if (e.click) {
         HEAP32.set([e.x, e.y, e.width, e.height], click >> 2);
-        return 16;
+        return LumboPage.facts.click;
     }
     stringToUTF8(e.key, key, size);
-    return (e.ctrl ? 1 : 0) | (e.alt ? 2 : 0) | (e.shift ? 4 : 0) | (e.meta ? 8 : 0);
+    return LumboPage.modifierBits(e);
 });
 EM_ASYNC_JS(void, web_wait_key, (), { await LumboPage.keyArrived(); });
 EM_JS(void, web_tone, (int hz, double program_ms), { LumboPage.tone(hz, program_ms); });
@@ -60,11 +62,6 @@ EM_JS(void, web_text_entry, (int on), { LumboPage.textEntry(on != 0); });
 // clang-format on
 
 namespace {
-// What web_note reports, for the page's status (and the browser test).
-constexpr int NOTE_LOOK = 0, NOTE_WAITING = 1, NOTE_WOKEN = 2, NOTE_KEY_READ = 3;
-// What web_take_key returns for a click.
-constexpr int TAKEN_CLICK = 16;
-
 // A delay starts from the previous timeline point (a delay's deadline or a
 // tone) when the program left that point no more than this long ago: the
 // browser's late timers and the polls' yields then do not add up.
@@ -185,13 +182,12 @@ private:
     void take_keys() {
         char key[64];
         int click[4];
-        for (int mods; (mods = web_take_key(key, sizeof key, click)) >= 0;) {
-            if (mods == TAKEN_CLICK) {
+        for (int taken; (taken = web_take_key(key, sizeof key, click)) != WEB_TAKEN_NOTHING;) {
+            if (taken == WEB_TAKEN_CLICK) {
                 take_click(click);
                 continue;
             }
-            int entry = web_key_entry(
-                {key, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0});
+            int entry = web_key_entry(web_key_event(key, taken));
             if (entry != NO_KEY) push_key(static_cast<KeyEntry>(entry));
         }
     }
@@ -234,9 +230,10 @@ Backend& web_backend() { return the_backend; }
 
 // The page (web/picture.js) asks here how to fit the picture into its canvas
 // of `out_width` x `out_height` device pixels, so the page and the window
-// share one rule. One field a call (0 whole, 1 x, 2 y, 3 width, 4 height):
-// plain numbers need no memory shared with the page. Safe to call while the
-// program waits for a key: it neither waits nor touches the program's state.
+// share one rule. One field a call (0 whole, 1 x, 2 y, 3 width, 4 height,
+// 5 exact: 1 or 0): plain numbers need no memory shared with the page. Safe
+// to call while the program waits for a key: it neither waits nor touches
+// the program's state.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_scale(int out_width, int out_height, int field) {
     const PictureScale s = plan_picture_scale(out_width, out_height);
     switch (field) {
@@ -245,8 +242,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_scale(int out_width, int out_hei
         case 2: return s.y;
         case 3: return s.width;
         case 4: return s.height;
+        case 5: return s.exact() ? 1 : 0;
         default: return -1;
     }
+}
+
+// The page (web/page.js) asks here, before the program starts, for what it
+// must agree on with the program: a JSON object (web_page_facts.h) in the
+// program's memory, for the life of the program.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_page_facts() {
+    static const std::string facts = web_page_facts_json();
+    return facts.c_str();
 }
 
 void apply_page_options() {

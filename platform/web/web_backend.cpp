@@ -19,6 +19,7 @@
 #include "platform/pointer.h"
 #include "platform/random.h"
 #include "platform/raster.h"
+#include "platform/timeline.h"
 #include "web_keys.h"
 #include "web_page_facts.h"
 
@@ -62,10 +63,6 @@ EM_JS(void, web_text_entry, (int on), { LumboPage.textEntry(on != 0); });
 // clang-format on
 
 namespace {
-// A delay starts from the previous timeline point (a delay's deadline or a
-// tone) when the program left that point no more than this long ago: the
-// browser's late timers and the polls' yields then do not add up.
-constexpr double ON_TIMELINE_MS = 10;
 // key_waiting lets the browser run (and deliver keys) at most this often;
 // every yield costs milliseconds, and the title polls between short delays.
 constexpr double POLL_YIELD_MS = 10;
@@ -100,7 +97,6 @@ public:
             return;
         }
         while (queue_empty()) {
-            on_timeline_ = false;
             present();
             web_note(NOTE_WAITING);
             web_wait_key();
@@ -111,7 +107,8 @@ public:
     }
 
     void delay(int ms) override {
-        const double deadline = program_time() + ms;
+        const std::int64_t deadline_us = timeline_.now_us(clock_us()) + std::int64_t{ms} * 1000;
+        const double deadline = deadline_us / 1000.0;
         // Every tone of the game lasts one delay: its end goes on the audio
         // clock now, so a late wake-up of the page cannot stretch it.
         if (tone_without_end_) web_tone_ends(deadline);
@@ -123,16 +120,16 @@ public:
             yield(left);
         }
         take_keys();
-        mark(deadline);
+        timeline_.went_on_from(deadline_us, clock_us());
     }
 
-    std::int64_t now_ms() override { return static_cast<std::int64_t>(clock()); }
+    std::int64_t now_ms() override { return timeline_.now_us(clock_us()) / 1000; }
 
     void tone(int hz) override {
-        const double t = program_time();
-        web_tone(hz, t);
+        const std::int64_t at_us = timeline_.now_us(clock_us());
+        web_tone(hz, at_us / 1000.0);
         tone_without_end_ = hz > 0;
-        mark(t);
+        timeline_.went_on_from(at_us, clock_us());
     }
 
     void console_line(std::string_view text) override {
@@ -158,20 +155,7 @@ public:
 
 private:
     static double clock() { return emscripten_get_now() - start_; }
-
-    // Where the program stands on its own timeline.
-    double program_time() {
-        const double now = clock();
-        if (on_timeline_ && now - left_mark_ <= ON_TIMELINE_MS) return mark_;
-        on_timeline_ = false;
-        return now;
-    }
-
-    void mark(double t) {
-        mark_ = t;
-        left_mark_ = clock();
-        on_timeline_ = true;
-    }
+    static std::int64_t clock_us() { return static_cast<std::int64_t>(clock() * 1000); }
 
     void yield(double ms) {
         present();
@@ -215,9 +199,7 @@ private:
     bool display_open_ = false;
     bool shown_ = false;
     std::uint32_t shown_generation_ = 0;
-    double mark_ = 0;
-    double left_mark_ = 0;
-    bool on_timeline_ = false;
+    ProgramTimeline timeline_;
     bool tone_without_end_ = false;  // a tone sounds and its end is not scheduled
     double last_yield_ = 0;
     std::optional<std::uint64_t> seed_;

@@ -23,6 +23,7 @@ const LumboPage = (() => {
     clicks: 0,    // presses on the canvas
     textEntry: false,  // the game takes typed characters (the field has the focus)
     get audio() { return audio ? audio.state : 'none'; },
+    get level() { return gain ? gain.gain.value : 0; },  // the speaker's gain now
   };
 
   // Keys wait here until the program next looks for input. Like a PC's
@@ -110,8 +111,32 @@ const LumboPage = (() => {
     }
   }
 
+  // A tone lasts until the program stops it. When a delay begins while one
+  // sounds, its end at the delay's deadline goes on the audio clock at once,
+  // in case the program stops it there (every beep of the game does): a main
+  // thread late to switch it off then cannot stretch the beep. When the
+  // program goes on from the delay with the tone still on, that end is
+  // withdrawn; if it has been played already (the page woke too late), the
+  // tone sounds again a lead later, unless the program stops it first.
+  let endAhead = null, againAhead = null;  // { t: audio time, record }
+  let sounding = 0;  // the tone the program has on, 0: none
+
+  function running() { return audio && audio.state === 'running'; }
+
+  // Takes back a change still ahead on the audio clock; false once played.
+  function withdraw(ahead) {
+    if (!ahead || ahead.t <= audio.currentTime) return false;
+    gain.gain.cancelScheduledValues(ahead.t);
+    const i = status.tones.indexOf(ahead.record);
+    if (i >= 0) status.tones.splice(i, 1);
+    return true;
+  }
+
   function tone(hz, programMs) {
-    if (!audio || audio.state !== 'running') return;
+    if (!running()) return;
+    withdraw(againAhead);
+    endAhead = againAhead = null;
+    sounding = hz;
     const now = audio.currentTime;
     let t = offset === null ? -1 : programMs / 1000 + offset;
     // A new anchor when a tone would start in the past or drifted far ahead.
@@ -130,19 +155,28 @@ const LumboPage = (() => {
   }
 
   function recordTone(hz, t) {
-    status.tones.push([hz, t]);
+    const record = [hz, t];
+    status.tones.push(record);
     if (status.tones.length > 64) status.tones.shift();
+    return record;
   }
 
-  // A tone's end, known as soon as the delay that times it begins, goes on
-  // the audio clock at once: a main thread late to switch it off no longer
-  // stretches the tone.
-  function toneEnds(programMs) {
-    if (!audio || audio.state !== 'running' || offset === null) return;
+  function toneMayEnd(programMs) {
+    if (!running() || offset === null || sounding === 0) return;
     const t = programMs / 1000 + offset;
     if (t <= audio.currentTime) return;
     gain.gain.setValueAtTime(0, t);
-    recordTone(0, t);
+    endAhead = { t, record: recordTone(0, t) };
+  }
+
+  function toneGoesOn() {
+    if (!running() || endAhead === null) return;
+    const withdrawn = withdraw(endAhead);
+    endAhead = null;
+    if (withdrawn || sounding === 0) return;
+    const t = audio.currentTime + LEAD;
+    gain.gain.setValueAtTime(VOLUME, t);
+    againAhead = { t, record: recordTone(sounding, t) };
   }
 
   // Pointer and touch: a press on the canvas goes to the program as its
@@ -230,7 +264,8 @@ const LumboPage = (() => {
       return new Promise((resolve) => { wake = resolve; });
     },
     tone,
-    toneEnds,
+    toneMayEnd,
+    toneGoesOn,
     textEntry(on) { textEntry.set(on); },
     consoleLine(text) {
       status.console.push(text);
@@ -254,7 +289,10 @@ const LumboPage = (() => {
       status.ended = true;
       status.exitCode = code;
       status.idle = false;
-      if (gain) gain.gain.setValueAtTime(0, audio.currentTime);
+      if (gain) {
+        gain.gain.cancelScheduledValues(audio.currentTime);
+        gain.gain.setValueAtTime(0, audio.currentTime);
+      }
       document.getElementById('ended-console').textContent = status.console.join('\n');
       document.getElementById('ended').hidden = false;
       document.getElementById('again').focus();

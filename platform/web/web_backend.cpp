@@ -45,7 +45,8 @@ EM_JS(int, web_take_key, (char* key, int size, int* click), {
 });
 EM_ASYNC_JS(void, web_wait_key, (), { await LumboPage.keyArrived(); });
 EM_JS(void, web_tone, (int hz, double program_ms), { LumboPage.tone(hz, program_ms); });
-EM_JS(void, web_tone_ends, (double program_ms), { LumboPage.toneEnds(program_ms); });
+EM_JS(void, web_tone_may_end, (double program_ms), { LumboPage.toneMayEnd(program_ms); });
+EM_JS(void, web_tone_goes_on, (), { LumboPage.toneGoesOn(); });
 EM_JS(void, web_console_line, (const char* utf8), { LumboPage.consoleLine(UTF8ToString(utf8)); });
 EM_JS(void, web_ended, (int code), { LumboPage.ended(code); });
 // Never resumes: the ended program stays suspended, so no exit unwinds
@@ -109,10 +110,11 @@ public:
     void delay(int ms) override {
         const std::int64_t deadline_us = timeline_.now_us(clock_us()) + std::int64_t{ms} * 1000;
         const double deadline = deadline_us / 1000.0;
-        // Every tone of the game lasts one delay: its end goes on the audio
-        // clock now, so a late wake-up of the page cannot stretch it.
-        if (tone_without_end_) web_tone_ends(deadline);
-        tone_without_end_ = false;
+        // A tone that sounds may well be stopped at the deadline (every beep
+        // of the game is): that end goes on the audio clock now, so a late
+        // wake-up of the page cannot stretch the beep. It is withdrawn below
+        // when the program goes on, as the tone lasts until it is stopped.
+        if (tone_sounding_) web_tone_may_end(deadline);
         for (;;) {
             take_keys();
             double left = deadline - clock();
@@ -120,6 +122,7 @@ public:
             yield(left);
         }
         take_keys();
+        if (tone_sounding_) web_tone_goes_on();
         timeline_.went_on_from(deadline_us, clock_us());
     }
 
@@ -128,7 +131,7 @@ public:
     void tone(int hz) override {
         const std::int64_t at_us = timeline_.now_us(clock_us());
         web_tone(hz, at_us / 1000.0);
-        tone_without_end_ = hz > 0;
+        tone_sounding_ = hz > 0;
         timeline_.went_on_from(at_us, clock_us());
     }
 
@@ -200,7 +203,7 @@ private:
     bool shown_ = false;
     std::uint32_t shown_generation_ = 0;
     ProgramTimeline timeline_;
-    bool tone_without_end_ = false;  // a tone sounds and its end is not scheduled
+    bool tone_sounding_ = false;
     double last_yield_ = 0;
     std::optional<std::uint64_t> seed_;
 };

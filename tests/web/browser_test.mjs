@@ -264,6 +264,48 @@ function checkToneLengths(tones, label) {
     pairs === 0 ? 'no tones scheduled' : wrong.join(', '));
 }
 
+// A tone lasts until the program stops it, whatever the delays between,
+// also when the page wakes too late from a delay to take back the end it
+// put on the audio clock for a beep. Played on the page's sound itself,
+// once the game has ended and plays nothing more.
+async function checkToneContract(page, label) {
+  const r = await page.evaluate(async () => {
+    const P = LumboPage, tones = P.status.tones;
+    const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+    // The records of the last case only (at most 64 are kept).
+    const taken = () => tones.splice(0).map(([hz, t]) => [hz, t]);
+    const program = performance.now() + 100000;  // any program time: the first tone anchors
+    // On, two delays, off.
+    taken();
+    P.tone(440, program);
+    P.toneMayEnd(program + 15);
+    P.toneGoesOn();
+    P.toneMayEnd(program + 30);
+    P.toneGoesOn();
+    P.tone(0, program + 30);
+    const twoDelays = taken();
+    // On, a delay the page wakes from too late, on again, then off.
+    await pause(100);
+    const late = program + 1000;
+    P.tone(700, late);
+    P.toneMayEnd(late + 15);
+    await pause(120);
+    P.toneGoesOn();
+    await pause(120);
+    const levelAfterLateDelay = P.status.level;
+    P.tone(0, late + 255);
+    await pause(120);
+    return { twoDelays, lateDelay: taken(), levelAfterLateDelay, levelAtEnd: P.status.level };
+  });
+  const [on, off] = r.twoDelays;
+  check(r.twoDelays.length === 2 && on[0] === 440 && off[0] === 0 && Math.abs(off[1] - on[1] - 0.030) < 1e-6,
+    `${label}: a tone lasts over two delays until it is stopped`, `scheduled ${JSON.stringify(r.twoDelays)}`);
+  check(r.levelAfterLateDelay > 0 && r.levelAtEnd === 0 && r.lateDelay.length === 4 &&
+    r.lateDelay[2][0] === 700,
+    `${label}: after a delay the page woke from too late, the tone sounds again until it is stopped`,
+    JSON.stringify(r));
+}
+
 async function play(browser, url, steps, expected, label, out, firstKeyChecks, page = null) {
   page ??= await browser.newPage();
   const errors = [];
@@ -315,6 +357,7 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks, p
   }
   if (firstKeyChecks || busy) checkToneLengths((await status(page)).tones, label + (busy ? ' (main thread busy)' : ''));
   if (firstKeyChecks) await checkKeydowns(page, label);
+  if (firstKeyChecks) await checkToneContract(page, label);
   check(errors.length === 0, `${label}: no errors on the page`, errors.join(' / '));
   if (label !== 'phone') await page.close();
   return page;

@@ -15,6 +15,7 @@
 #include "platform/picture_scale.h"
 #include "platform/pointer.h"
 #include "platform/raster.h"
+#include "platform/timeline.h"
 #include "sdl_audio.h"
 #include "sdl_drivers.h"
 #include "sdl_keys.h"
@@ -25,9 +26,6 @@
 #include "x_errors.h"
 
 namespace {
-// A delay that begins this soon after the previous one ended continues the
-// program's timeline from that deadline, so per-call overhead never adds up.
-constexpr std::int64_t STRAIGHT_ON_US = 5'000;
 // SDL's own waits are good to a millisecond; the rest is slept precisely.
 constexpr std::int64_t FINE_WAIT_US = 2'000;
 
@@ -51,7 +49,7 @@ public:
     void look_for_input(bool block) override;
     void delay(int ms) override;
     std::int64_t now_ms() override { return program_now_us() / 1000; }
-    void tone(int hz) override { audio_tone(program_now_us(), hz); }
+    void tone(int hz) override;
     void console_line(std::string_view text) override;
     [[noreturn]] void exit(int code) override { finish(code, true); }
     std::uint64_t clock_seed() override;
@@ -76,15 +74,15 @@ private:
     // F11 and Alt+Enter pressed since the window last changed, as a parity:
     // two presses are none.
     bool toggle_pending_ = false;
-    bool has_deadline_ = false;
-    std::int64_t last_deadline_us_ = 0;
+    ProgramTimeline timeline_;
 };
 
-std::int64_t SdlBackend::program_now_us() const {
-    std::int64_t now = real_now_us();
-    if (has_deadline_ && now >= last_deadline_us_ && now - last_deadline_us_ <= STRAIGHT_ON_US)
-        return last_deadline_us_;
-    return now;
+std::int64_t SdlBackend::program_now_us() const { return timeline_.now_us(real_now_us()); }
+
+void SdlBackend::tone(int hz) {
+    const std::int64_t at = program_now_us();
+    audio_tone(at, hz);
+    timeline_.went_on_from(at, real_now_us());
 }
 
 bool SdlBackend::open_display() {
@@ -276,8 +274,7 @@ void SdlBackend::delay(int ms) {
             wait_for_event(static_cast<int>((left - FINE_WAIT_US / 2) / 1000));
         }
     }
-    has_deadline_ = true;
-    last_deadline_us_ = deadline;
+    timeline_.went_on_from(deadline, real_now_us());
 }
 
 void SdlBackend::console_line(std::string_view text) {

@@ -56,7 +56,10 @@ public:
     void look_for_input(bool block) override;
     void delay(int ms) override;
     std::int64_t now_ms() override { return program_now_us() / 1000; }
-    void tone(int hz) override { audio_tone(program_now_us(), hz); }
+    void tone(int hz) override {
+        audio_prepare(hz);
+        audio_tone(program_now_us(), hz);
+    }
     void console_line(std::string_view text) override;
     [[noreturn]] void exit(int code) override { finish(code, true); }
     std::uint64_t clock_seed() override;

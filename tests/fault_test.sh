@@ -5,7 +5,7 @@
 # once, no display (standard input closed or at its end), the window's close
 # button and SIGTERM at the title, the menu, during a drop and during a
 # blinking prompt, Ctrl+Break and SIGINT during a match, floods of key
-# presses, a huge window, and the X server killed. Every wait is bounded.
+# presses, and a huge window. Every wait is bounded.
 # Usage: tests/fault_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -376,5 +376,34 @@ xdotool type E
 sleep 0.3
 xdotool type Y
 expect_exit "bounded flood, then N E Y" 0 5
+
+# --- A huge window (the largest X allows) and back to 640x480: the memory
+# the huge picture took is given back.
+"$replay" --shot "$work/menu.png" space >/dev/null || fail "replay of the menu"
+start_game huge SDL_AUDIODRIVER=dummy
+xdotool key space
+sleep 0.3
+xdotool windowsize "$window" 32767 32767
+peak_kb=0
+for _ in $(seq 150); do
+  peak_kb=$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$game_pid/status")
+  [ "$peak_kb" -lt 1000000 ] || break
+  sleep 0.1
+done
+[ "$peak_kb" -ge 1000000 ] || fail "huge window: the game never drew it (peak $peak_kb kB)"
+xdotool windowsize "$window" 640 480
+# The huge picture takes a second or two to draw, and only then the small
+# one: the memory must be back within 20 s.
+for _ in $(seq 100); do
+  rss_kb=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$game_pid/status")
+  [ "$rss_kb" -ge 51200 ] || break
+  sleep 0.2
+done
+peak_kb=$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$game_pid/status")
+note "huge window and back: $((peak_kb / 1024)) MB at the peak, $((rss_kb / 1024)) MB after"
+[ "$rss_kb" -lt 51200 ] || fail "huge window and back: the game still holds $((rss_kb / 1024)) MB"
+expect_window "huge window and back" "$work/menu.png"
+kill -TERM "$game_pid"
+expect_exit "SIGTERM after the huge window" 0
 
 note "passed"

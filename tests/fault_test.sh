@@ -5,7 +5,7 @@
 # once, no display (standard input closed or at its end), the window's close
 # button and SIGTERM at the title, the menu, during a drop and during a
 # blinking prompt, Ctrl+Break and SIGINT during a match, floods of key
-# presses, and a huge window. Every wait is bounded.
+# presses, a huge window, and the X server killed. Every wait is bounded.
 # Usage: tests/fault_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -405,5 +405,18 @@ note "huge window and back: $((peak_kb / 1024)) MB at the peak, $((rss_kb / 1024
 expect_window "huge window and back" "$work/menu.png"
 kill -TERM "$game_pid"
 expect_exit "SIGTERM after the huge window" 0
+
+# --- The X server killed under the game: its own line and exit code 2.
+start_game display-lost SDL_AUDIODRIVER=dummy
+xdotool key space
+sleep 0.3
+kill -KILL "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+expect_exit "the X server killed" 2 5
+grep -q '^lumbo4: display lost: ' "$work/display-lost.err" ||
+  fail "the X server killed: the game said '$(head -n 3 "$work/display-lost.err")'"
+[ "$(wc -l <"$work/display-lost.err")" = 1 ] ||
+  fail "the X server killed: more than the game's line: '$(head -n 3 "$work/display-lost.err")'"
 
 note "passed"

@@ -69,10 +69,15 @@ namespace {
 // every yield costs milliseconds, and the title polls between short delays.
 constexpr double POLL_YIELD_MS = 10;
 
+// The query's value for `name` (empty when absent), every byte of it: a
+// long value is not cut short, and a %00 in it stays for the reader to refuse.
 std::string url_param(const char* name) {
-    char buffer[256];
-    int n = web_url_param(name, buffer, sizeof buffer);
-    return n < 0 ? std::string() : std::string(buffer, n < 255 ? n : 255);
+    const int n = web_url_param(name, nullptr, 0);
+    if (n <= 0) return std::string();
+    std::string value(static_cast<std::size_t>(n) + 1, '\0');  // room for the page's NUL
+    web_url_param(name, value.data(), n + 1);
+    value.resize(static_cast<std::size_t>(n));
+    return value;
 }
 
 class WebBackend final : public Backend {

@@ -2,7 +2,9 @@
 // Plays the browser build in headless Chromium and checks that every screen
 // is pixel for pixel the one lumbo4-replay draws after the same keys, that
 // both ways out end the game with the final screen, and that sound starts
-// with the first key and its tones keep their lengths on the audio clock.
+// with the first key and its tones keep their lengths on the audio clock;
+// that ?random= is read whole, and a bad list refused with the console's
+// line.
 // Then, at page sizes from a phone's to a large screen's, that the picture
 // fills the page and is scaled evenly: at a whole multiple pixel for pixel
 // the replay's, elsewhere with every 1-pixel line there and as wide as the
@@ -80,6 +82,18 @@ const PHONE = [
 ];
 // Offline, after a reload: the title and a match to its end.
 const OFFLINE = [PHONE[0], PHONE[1], ...PHONE.slice(6)];
+
+// ?random= read whole: a first value longer than any buffer still leaves
+// the second for the CPU's opening (0.7: the CPU begins; 0.9: column 6).
+const LONG_LIST = { query: `0.7${'0'.repeat(300)}1,0.9`, random: '0.7,0.9' };
+const LONG_LIST_PLAY = [{ name: 'cpu-opening', keys: ['space', '1', 'space'] }];
+// Lists the page refuses as a whole, each with the line that says why.
+const BAD_LISTS = [
+  { query: '0x0.8', why: 'value 1 "0x0.8" is not a number in [0, 1)' },
+  { query: '0.7%00,0.9', why: 'value 1 "0.7\\x00" is not a number in [0, 1)' },
+  { query: `0.7${'0'.repeat(300)}x`, why: `value 1 "0.7${'0'.repeat(300)}x" is not a number in [0, 1)` },
+  { query: '0.5,', why: 'value 2 is empty' },
+];
 const PHONE_SIZE = { width: 390, height: 844 };
 
 function options() {
@@ -111,7 +125,7 @@ function findOnPath(names) {
 }
 
 // The replay's screens after each step, as RGBA buffers.
-function expectedScreens(replay, steps, out, label) {
+function expectedScreens(replay, steps, out, label, random = RANDOM) {
   const tokens = [];
   const files = [];
   for (const step of steps) {
@@ -121,7 +135,7 @@ function expectedScreens(replay, steps, out, label) {
     if (step.exitCode === undefined) tokens.push(`shot:${file}`);
   }
   const last = steps[steps.length - 1];
-  const args = ['--seed', SEED, '--random', RANDOM];
+  const args = ['--seed', SEED, '--random', random];
   if (last.exitCode !== undefined) args.push('--shot', files[files.length - 1]);
   execFileSync(replay, [...args, ...tokens], { stdio: ['ignore', 'ignore', 'inherit'] });
   return files.map((f) => decodePng(fs.readFileSync(f)).rgba);
@@ -363,6 +377,27 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks, p
   return page;
 }
 
+// The page's ?random= lists: a long one played whole, bad ones refused with
+// the console's line (and the game still starting).
+async function checkRandomLists(browser, url, replay, out) {
+  const page = await browser.newPage();
+  await page.goto(`${url}?random=${LONG_LIST.query}&seed=${SEED}`);
+  await play(browser, null, LONG_LIST_PLAY,
+    expectedScreens(replay, LONG_LIST_PLAY, out, 'long-list', LONG_LIST.random), 'long-list', out, false, page);
+  for (const bad of BAD_LISTS) {
+    const page = await browser.newPage();
+    const warnings = [];
+    page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+    await page.goto(`${url}?random=${bad.query}&seed=${SEED}`);
+    await page.waitForFunction(() => LumboPage.status.looks > 0, null, { timeout: KEY_TIMEOUT_MS });
+    const line = `lumbo4: ?random= ignored: ${bad.why}`;
+    const refused = warnings.includes(line);
+    check(refused, `?random=${bad.query.slice(0, 20)}${bad.query.length > 20 ? '...' : ''} refused with its line`,
+      refused ? '' : `the console said ${JSON.stringify(warnings).slice(0, 300)}`);
+    await page.close();
+  }
+}
+
 // A phone-sized page with touch: no scrolling, the canvas the page's width.
 async function checkPhonePage(page, label) {
   const m = await page.evaluate(() => {
@@ -538,6 +573,7 @@ async function main() {
     if (!sizesOnly) {
       await play(browser, server.url, PLAY, expectedPlay, 'play', out, true);
       await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false);
+      await checkRandomLists(browser, server.url, replay, out);
     }
     for (const size of SIZES) await showAt(browser, server.url, size, expectedPlay, out, figures);
     if (!sizesOnly) {

@@ -13,6 +13,19 @@
 namespace {
 constexpr int KEY_SPACE = ' ';
 
+// A click over a column, on the board or above it, types the Left or Right
+// presses that bring the token there from where it hovers, then space.
+constexpr ClickColumns CLICK_COLUMNS = {
+    .first_centre = hole_x(FIRST_COLUMN),
+    .spacing = HOLE_SPACING,
+    .count = LAST_COLUMN - FIRST_COLUMN + 1,
+    .top = 0,
+    .bottom = hole_y(LAST_ROW) + HOLE_SPACING / 2,
+    .step_left = extended_key(SCAN_LEFT),
+    .step_right = extended_key(SCAN_RIGHT),
+    .choose = KEY_SPACE,
+};
+
 // Space, Left or Right; anything else is passed over without a sound. Only a
 // leading 0 makes the next byte a scan code, so the letters K and M never
 // count as arrows, while an extended key with scan code 32 counts as space.
@@ -29,25 +42,14 @@ int read_choice_key() {
 void choose_user_column(Column& column, const ColumnHeights& heights) {
     // The empty pattern: the bars below clear to white.
     column = 4;
-    setfillstyle(EMPTY_FILL, 12);
+    setfillstyle(EMPTY_FILL, LIGHTRED);
 
-    // A click over a column, on the board or above it, types the Left or
-    // Right presses that bring the token there from where it hovers, then
-    // space.
     ClickTargets targets;
-    targets.columns = {hole_x(FIRST_COLUMN),
-                       HOLE_SPACING,
-                       LAST_COLUMN - FIRST_COLUMN + 1,
-                       0,
-                       hole_y(LAST_ROW) + HOLE_SPACING / 2,
-                       extended_key(SCAN_LEFT),
-                       extended_key(SCAN_RIGHT),
-                       KEY_SPACE,
-                       column};
+    targets.columns = CLICK_COLUMNS;
 
     for (;;) {
         const std::int16_t x = hole_x(column);
-        draw_token(x, HOVER_Y, PLAYER_USER, true);
+        draw_token(x, HOVER_Y, PLAYER_USER, OuterRing::DRAWN);
 
         targets.columns.current = column;
         set_click_targets(targets);

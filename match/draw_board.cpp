@@ -9,7 +9,7 @@
 void draw_board() {
     // The hole rims, row by row, each from the centre column outward.
     cleardevice();
-    setcolor(1);
+    setcolor(BLUE);
     for (Row row = FIRST_ROW; row <= LAST_ROW; ++row) {
         const std::int16_t y = hole_y(row);
         circle(hole_x(4), y, HOLE_RADIUS);
@@ -21,11 +21,11 @@ void draw_board() {
 
     // The face turns light blue and the holes stay white.
     rectangle(137, 80, 503, 394);
-    setfillstyle(SOLID_FILL, 9);
-    floodfill(138, 81, 1);
+    setfillstyle(SOLID_FILL, LIGHTBLUE);
+    floodfill(138, 81, BLUE);
 
     // The title runs upward on both sides from the frame's bottom edge.
-    setcolor(7);
+    setcolor(LIGHTGRAY);
     settextstyle(TRIPLEX_FONT, VERT_DIR, 8);
     settextjustify(CENTER_TEXT, BOTTOM_TEXT);
     outtextxy(50, 394, "Lumbo 4"_cp437);

@@ -17,9 +17,9 @@ void animate_drop(Row row, Column column, Player player) {
 
     // Three blinks above the column.
     for (int k = 0; k < 3; ++k) {
-        draw_token(x, HOVER_Y, player, true);
+        draw_token(x, HOVER_Y, player, OuterRing::DRAWN);
         delay_ms(200);
-        setfillstyle(EMPTY_FILL, 15);
+        setfillstyle(EMPTY_FILL, WHITE);
         bar(x - HOVER_HALF_WIDTH, HOVER_TOP, x + HOVER_HALF_WIDTH, HOVER_BOTTOM);
         delay_ms(200);
     }
@@ -28,13 +28,13 @@ void animate_drop(Row row, Column column, Player player) {
     // white fill empties it again.
     const std::int16_t y = hole_y(row);
     for (int k = 0; k < 2; ++k) {
-        draw_token(x, y, player, false);
+        draw_token(x, y, player, OuterRing::NONE);
         delay_ms(200);
-        setfillstyle(SOLID_FILL, 15);
-        floodfill(x, y, 1);
+        setfillstyle(SOLID_FILL, WHITE);
+        floodfill(x, y, BLUE);
         delay_ms(200);
     }
 
     // The token stays.
-    draw_token(x, y, player, false);
+    draw_token(x, y, player, OuterRing::NONE);
 }

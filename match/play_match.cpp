@@ -21,7 +21,7 @@ const char* level_word(Level level) {
 // The two sides at the top corners and at the foot of the screen.
 void draw_sides(const MatchState& match) {
     // The level in both top corners.
-    setcolor(7);
+    setcolor(LIGHTGRAY);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     outtextxy(65, 35, "Partita"_cp437);
     outtextxy(575, 35, "Partita"_cp437);
@@ -29,9 +29,9 @@ void draw_sides(const MatchState& match) {
     outtextxy(575, 55, level_word(match.level));
 
     // Each side's token with its name beside it.
-    draw_token(60, 435, PLAYER_USER, true);
-    draw_token(580, 435, PLAYER_CPU, true);
-    setcolor(1);
+    draw_token(60, 435, PLAYER_USER, OuterRing::DRAWN);
+    draw_token(580, 435, PLAYER_CPU, OuterRing::DRAWN);
+    setcolor(BLUE);
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
     outtextxy(100, 433, match.name.text);
@@ -60,7 +60,7 @@ MatchOutcome outcome_after(const MatchState& match, bool four, Player player) {
 void announce_outcome(const MatchState& match) {
     // The fill style is the solid white the last drop left.
     bar(0, 0, 640, 65);
-    setcolor(8);
+    setcolor(DARKGRAY);
     outtextxy(320, 35, outcome_text(match.outcome));
 
     bar(0, 412, 640, 480);
@@ -85,7 +85,7 @@ void play_match(Level level, UserName name) {
     match.outcome = MatchOutcome::PLAYING;
 
     draw_board();
-    setcolor(8);
+    setcolor(DARKGRAY);
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
 
@@ -101,7 +101,7 @@ void play_match(Level level, UserName name) {
         outtextxy(320, 35, "L'utente gioca per primo"_cp437);
 
     // The empty pattern: the prompt's bar clears to white.
-    setfillstyle(EMPTY_FILL, 9);
+    setfillstyle(EMPTY_FILL, LIGHTBLUE);
     blink_prompt("Premi un tasto per iniziare la partita"_cp437);
 
     bar(0, 0, 640, 60);

@@ -36,13 +36,12 @@ ClickTargets draw_help_page() {
     draw_key_cap(316, 165, KeyCap::SMALL_LEFT_ARROW);
     draw_key_cap(376, 165, KeyCap::SMALL_RIGHT_ARROW);
 
-    setcolor(1);
-    ClickTargets targets;
-    targets.boxes[0] = draw_back_to_title(CENTER_TEXT, 320, 230);
-    targets.boxes[1] = key_cap_box(316, 165, KeyCap::SMALL_LEFT_ARROW, extended_key(SCAN_LEFT));
-    targets.boxes[2] = key_cap_box(376, 165, KeyCap::SMALL_RIGHT_ARROW, extended_key(SCAN_RIGHT));
-    targets.box_count = 3;
-    return targets;
+    setcolor(BLUE);
+    return click_boxes({
+        draw_back_to_title(CENTER_TEXT, 320, 230),
+        key_cap_box(316, 165, KeyCap::SMALL_LEFT_ARROW, extended_key(SCAN_LEFT)),
+        key_cap_box(376, 165, KeyCap::SMALL_RIGHT_ARROW, extended_key(SCAN_RIGHT)),
+    });
 }
 }  // namespace
 

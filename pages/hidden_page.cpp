@@ -37,14 +37,14 @@ const BodyRow PRIZE_NOTICE[6] = {
 void show_hidden_page() {
     // The quotations at the top and at the foot, each over its source.
     cleardevice();
-    setcolor(1);
+    setcolor(BLUE);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     for (const Quotation& q : HIDDEN_QUOTATIONS) outtextxy(320, q.y, q.text);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     for (const Quotation& q : HIDDEN_QUOTATIONS) outtextxy(320, q.y + 20, q.source);
 
     // The audio CDs, introduced, then in three columns.
-    setcolor(8);
+    setcolor(DARKGRAY);
     outtextxy(
         325, 330,
         "Le onde acustiche che hanno contribuito alla realizzazione di questo progetto"_cp437);
@@ -62,7 +62,7 @@ void show_hidden_page() {
         if (row.centre != nullptr) outtextxy(CREDIT_CENTRE_X, row.y, row.centre);
 
     // The thanks; the centre column left the justification centred.
-    setcolor(7);
+    setcolor(LIGHTGRAY);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     outtextxy(320, 250, "E' doveroso ringraziare Meriv e ZANTO,"_cp437);
     outtextxy(320, 270, "esperti di betatesting estremo."_cp437);

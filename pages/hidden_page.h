@@ -27,7 +27,7 @@ extern const Quotation HIDDEN_QUOTATIONS[2];
 extern const CreditRow CD_CREDITS[5];
 // The prize notice, larger and wider than the other pages' bodies.
 extern const BodyRow PRIZE_NOTICE[6];
-inline constexpr BodyStyle PRIZE_BODY_STYLE{12, 7, 15, 625};
+inline constexpr BodyStyle PRIZE_BODY_STYLE{LIGHTRED, 7, 15, 625};
 
 // Draws the hidden page only, starting from the help page's centred
 // justification; the caller waits for the key.

@@ -41,19 +41,19 @@ void type_new_name(UserName& name) {
 void edit_user_name(UserName& name) {
     // The empty fill makes the bars below clear to white.
     cleardevice();
-    draw_token(320, 110, PLAYER_USER, true);
-    draw_token(320, 380, PLAYER_CPU, true);
-    setfillstyle(EMPTY_FILL, 1);
+    draw_token(320, 110, PLAYER_USER, OuterRing::DRAWN);
+    draw_token(320, 380, PLAYER_CPU, OuterRing::DRAWN);
+    setfillstyle(EMPTY_FILL, BLUE);
 
     for (;;) {
-        setcolor(8);
+        setcolor(DARKGRAY);
         settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
         settextjustify(CENTER_TEXT, CENTER_TEXT);
         bar(0, 165, 640, 330);
         outtextxy(320, 180, "Il nome dell'utente è"_cp437);
-        setcolor(1);
+        setcolor(BLUE);
         outtextxy(320, 218, name.text);
-        setcolor(8);
+        setcolor(DARKGRAY);
         if (ask_yes_no(255, "Se vuoi modificarlo premi  Y"_cp437) == 'N') return;
 
         // From here on the old name is gone; then back to the question,
@@ -62,7 +62,7 @@ void edit_user_name(UserName& name) {
         outtextxy(320, 180, "Inserisci il nuovo nome"_cp437);
         outtextxy(320, 210, "( al massimo 15 caratteri )"_cp437);
         outtextxy(320, 240, "e premi invio:"_cp437);
-        setcolor(1);
+        setcolor(BLUE);
         type_new_name(name);
     }
 }

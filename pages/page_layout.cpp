@@ -10,7 +10,7 @@
 
 void draw_page_title(const char* title) {
     cleardevice();
-    setcolor(1);
+    setcolor(BLUE);
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     outtextxy(320, 30, title);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/colors.h"
 #include "platform/pointer.h"
 
 // One body row: a left part drawn at the left margin and a right part
@@ -19,14 +20,14 @@ struct BodyRow {
 
 // How a page sets its body: colour, small-font size and the two margins.
 struct BodyStyle {
-    int colour;
+    Color colour;
     int size;
     std::int16_t left_x;
     std::int16_t right_x;
 };
 
 // The body of the rules and help pages.
-inline constexpr BodyStyle PAGE_BODY_STYLE{8, 6, 25, 615};
+inline constexpr BodyStyle PAGE_BODY_STYLE{DARKGRAY, 6, 25, 615};
 
 // Clears the screen and centres the title at the top in blue.
 void draw_page_title(const char* title);

@@ -33,7 +33,7 @@ const char* const RULES_TITLE = "Regole del gioco"_cp437;
 void draw_winning_lines() {
     for (std::int16_t i = 0; i < 4; ++i) {
         const std::int16_t along = static_cast<std::int16_t>(30 * i);  // disc i along its line
-        setfillstyle(SOLID_FILL, 9);
+        setfillstyle(SOLID_FILL, LIGHTBLUE);
         bar(along + 35, 285, along + 65, 315);
         bar(along + 185, along + 240, along + 215, along + 270);
         bar(380, along + 240, 410, along + 270);
@@ -43,14 +43,14 @@ void draw_winning_lines() {
         circle(along + 200, along + 255, 13);
         circle(395, along + 255, 13);
         circle(along + 500, 345 - along, 13);
-        setfillstyle(SOLID_FILL, 12);
-        floodfill(along + 50, 300, 1);
-        setfillstyle(SOLID_FILL, 14);
-        floodfill(along + 200, along + 255, 1);
-        setfillstyle(SOLID_FILL, 12);
-        floodfill(395, along + 255, 1);
-        setfillstyle(SOLID_FILL, 14);
-        floodfill(along + 500, 345 - along, 1);
+        setfillstyle(SOLID_FILL, LIGHTRED);
+        floodfill(along + 50, 300, BLUE);
+        setfillstyle(SOLID_FILL, YELLOW);
+        floodfill(along + 200, along + 255, BLUE);
+        setfillstyle(SOLID_FILL, LIGHTRED);
+        floodfill(395, along + 255, BLUE);
+        setfillstyle(SOLID_FILL, YELLOW);
+        floodfill(along + 500, 345 - along, BLUE);
     }
 }
 
@@ -69,12 +69,11 @@ std::uint8_t show_page_1() {
     draw_page_body(RULES_PAGE_1_BODY, PAGE_BODY_STYLE);
 
     // The body's right justification still holds for the first footer.
-    setcolor(1);
-    ClickTargets targets;
-    targets.boxes[0] =
-        draw_turn_page("Pagina seguente."_cp437, 408, KeyCap::SMALL_RIGHT_ARROW, SCAN_RIGHT);
-    targets.boxes[1] = draw_back_to_title(LEFT_TEXT, 50, 53);
-    targets.box_count = 2;
+    setcolor(BLUE);
+    const ClickTargets targets = click_boxes({
+        draw_turn_page("Pagina seguente."_cp437, 408, KeyCap::SMALL_RIGHT_ARROW, SCAN_RIGHT),
+        draw_back_to_title(LEFT_TEXT, 50, 53),
+    });
 
     draw_winning_lines();
     set_click_targets(targets);
@@ -86,11 +85,10 @@ std::uint8_t show_page_2() {
     draw_page_title(RULES_TITLE);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     settextjustify(RIGHT_TEXT, CENTER_TEXT);
-    ClickTargets targets;
-    targets.boxes[0] =
-        draw_turn_page("Pagina precedente."_cp437, 390, KeyCap::SMALL_LEFT_ARROW, SCAN_LEFT);
-    targets.boxes[1] = draw_back_to_title(LEFT_TEXT, 50, 53);
-    targets.box_count = 2;
+    const ClickTargets targets = click_boxes({
+        draw_turn_page("Pagina precedente."_cp437, 390, KeyCap::SMALL_LEFT_ARROW, SCAN_LEFT),
+        draw_back_to_title(LEFT_TEXT, 50, 53),
+    });
 
     draw_page_body(RULES_PAGE_2_BODY, PAGE_BODY_STYLE);
     set_click_targets(targets);

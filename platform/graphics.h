@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/colors.h"
+
 constexpr int DETECT = 0;          // initgraph: pick the driver automatically
 constexpr int grOk = 0;            // graphresult after a successful initgraph
 constexpr int grNotDetected = -2;  // graphresult when no display could be opened

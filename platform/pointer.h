@@ -7,6 +7,7 @@
 // drop is read by the next column choice, never lost and never doubled.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/keyboard.h"
@@ -38,6 +39,18 @@ struct ClickTargets {
     KeyEntry anywhere = 0;  // 0: none; else a click outside every box types this
     ClickColumns columns = {};
 };
+
+// The targets of a screen whose keys a pointer types through `boxes` alone,
+// counted from the list itself; a list longer than MAX_BOXES does not compile.
+//   set_click_targets(click_boxes({yes_box, no_box}));
+template <std::size_t N>
+constexpr ClickTargets click_boxes(const ClickBox (&boxes)[N]) {
+    static_assert(N <= ClickTargets::MAX_BOXES, "more boxes than ClickTargets holds");
+    ClickTargets targets;
+    for (std::size_t i = 0; i < N; ++i) targets.boxes[i] = boxes[i];
+    targets.box_count = static_cast<int>(N);
+    return targets;
+}
 
 // The screen now waiting for keys states what a pointer types on it.
 void set_click_targets(const ClickTargets& targets);

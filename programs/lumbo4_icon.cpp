@@ -34,7 +34,7 @@ void start_canvas() {
 // Small sizes show the user's token alone: at 16 pixels a board is mush.
 Canvas draw_token_picture() {
     start_canvas();
-    draw_token(24, 24, PLAYER_USER, true);
+    draw_token(24, 24, PLAYER_USER, OuterRing::DRAWN);
     return {0, 0, 48};
 }
 
@@ -66,7 +66,7 @@ Canvas draw_board_picture() {
             else
                 draw_token(static_cast<std::int16_t>(centre(c)),
                            static_cast<std::int16_t>(centre(r)), static_cast<Player>(CELLS[r][c]),
-                           false);
+                           OuterRing::NONE);
         }
     }
     return {0, 0, 256};

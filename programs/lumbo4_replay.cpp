@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
     };
     ReplayResult result = run_replay(*script, options, run_program);
     std::cout.flush();
+    for (const ToneBreach& breach : result.tone_breaches)
+        std::cerr << "lumbo4-replay: " << describe(breach) << "\n";
     if (!final_shot.empty() && !write_shot(final_shot, result.final_screen)) status = CANNOT_WRITE;
     return status;
 }

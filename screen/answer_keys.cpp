@@ -33,12 +33,10 @@ int ask_yes_no(std::int16_t y, const char* yes_line) {
     draw_key_cap(543, no_cap_y, KeyCap::LARGE);
 
     // A pointer answers on either line or its cap.
-    ClickTargets targets;
-    targets.boxes[0] = with_text(key_cap_box(543, yes_cap_y, KeyCap::LARGE, 'Y'), 320, y, yes_line);
-    targets.boxes[1] =
-        with_text(key_cap_box(543, no_cap_y, KeyCap::LARGE, 'N'), 320, no_y, no_line);
-    targets.box_count = 2;
-    set_click_targets(targets);
+    set_click_targets(click_boxes({
+        with_text(key_cap_box(543, yes_cap_y, KeyCap::LARGE, 'Y'), 320, y, yes_line),
+        with_text(key_cap_box(543, no_cap_y, KeyCap::LARGE, 'N'), 320, no_y, no_line),
+    }));
 
     const int answer = read_yes_no();
     beep_confirm();

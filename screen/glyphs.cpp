@@ -6,24 +6,24 @@
 
 #include "platform/graphics.h"
 
-void draw_token(std::int16_t x, std::int16_t y, Player player, bool outer_ring) {
+void draw_token(std::int16_t x, std::int16_t y, Player player, OuterRing outer_ring) {
     // Keep what the caller had.
     int saved_color = getcolor();
     FillSettings saved_fill = getfillsettings();
 
     // The side's colours.
-    int main_color = player == PLAYER_CPU ? 14 : 12;
-    int ring_color = player == PLAYER_CPU ? 7 : 4;
+    const Color main_color = player == PLAYER_CPU ? YELLOW : LIGHTRED;
+    const Color ring_color = player == PLAYER_CPU ? LIGHTGRAY : RED;
 
     setcolor(main_color);
     setfillstyle(SOLID_FILL, main_color);
 
     // The disc: its own circle, or the board hole around it.
-    if (outer_ring) {
+    if (outer_ring == OuterRing::DRAWN) {
         circle(x, y, 22);
         floodfill(x, y, main_color);
     } else {
-        floodfill(x, y, 1);
+        floodfill(x, y, BLUE);
     }
 
     // The rings.
@@ -55,9 +55,9 @@ void draw_key_cap(std::int16_t x, std::int16_t y, KeyCap cap) {
     rectangle(ol, ot, orr, ob);
     // Whitened corners read as rounded on the white background.
     for (int cx : {il, ir})
-        for (int cy : {it, ib}) putpixel(cx, cy, 15);
+        for (int cy : {it, ib}) putpixel(cx, cy, WHITE);
     for (int cx : {ol, orr})
-        for (int cy : {ot, ob}) putpixel(cx, cy, 15);
+        for (int cy : {ot, ob}) putpixel(cx, cy, WHITE);
 
     if (cap != KeyCap::SMALL_LEFT_ARROW && cap != KeyCap::SMALL_RIGHT_ARROW) return;
     line(x - 5, y, x + 5, y);

@@ -8,10 +8,15 @@
 #include "platform/pointer.h"
 #include "screen/player.h"
 
-// A token centred on (x, y). With `outer_ring` it draws its own disc of
-// radius 22; without, it fills whatever blue-rimmed hole encloses (x, y).
-// Leaves the drawing colour and fill settings as it found them.
-void draw_token(std::int16_t x, std::int16_t y, Player player, bool outer_ring);
+// A token off the board draws its outer ring, a circle of radius 22 round a
+// disc of its own; a token in a board hole has none and fills the hole up to
+// its blue rim.
+enum class OuterRing : std::uint8_t { DRAWN, NONE };
+
+// A token centred on (x, y); with OuterRing::NONE it fills whatever
+// blue-rimmed hole encloses (x, y). Leaves the drawing colour and fill
+// settings as it found them.
+void draw_token(std::int16_t x, std::int16_t y, Player player, OuterRing outer_ring);
 
 // The key caps the screens draw: a large one round a letter of the menu or
 // of a Y/N answer, a small one on the information pages, bare round the X

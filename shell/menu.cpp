@@ -14,7 +14,7 @@
 #include "screen/glyphs.h"
 #include "shell/program.h"
 
-const char* const MENU_ITEMS[7] = {
+const char* const MENU_ITEMS[MENU_ENTRY_COUNT] = {
     "R   Regole del gioco"_cp437,
     "1   Partita facile"_cp437,
     "2   Partita normale"_cp437,
@@ -50,31 +50,32 @@ void run_menu() {
     do {
         // The title between a token of each side, then the seven entries in their caps.
         cleardevice();
-        setcolor(1);
+        setcolor(BLUE);
         settextstyle(TRIPLEX_FONT, HORIZ_DIR, 9);
         settextjustify(CENTER_TEXT, CENTER_TEXT);
         outtextxy(325, 55, "Lumbo 4"_cp437);
 
-        draw_token(80, 80, PLAYER_CPU, true);
-        draw_token(560, 80, PLAYER_USER, true);
+        draw_token(80, 80, PLAYER_CPU, OuterRing::DRAWN);
+        draw_token(560, 80, PLAYER_USER, OuterRing::DRAWN);
 
-        setcolor(8);
-        for (int k = 0; k < 7; ++k) draw_key_cap(MENU_CAP_X, menu_cap_y(k), KeyCap::LARGE);
+        setcolor(DARKGRAY);
+        for (int k = 0; k < MENU_ENTRY_COUNT; ++k)
+            draw_key_cap(MENU_CAP_X, menu_cap_y(k), KeyCap::LARGE);
 
         settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
         settextjustify(LEFT_TEXT, CENTER_TEXT);
-        for (int k = 0; k < 7; ++k) outtextxy(MENU_LINE_X, menu_line_y(k), MENU_ITEMS[k]);
+        for (int k = 0; k < MENU_ENTRY_COUNT; ++k)
+            outtextxy(MENU_LINE_X, menu_line_y(k), MENU_ITEMS[k]);
 
         // A pointer picks an entry by its cap or its line; the key is the
         // entry's first letter.
-        ClickTargets targets;
-        for (int k = 0; k < 7; ++k) {
+        ClickBox boxes[MENU_ENTRY_COUNT];
+        for (int k = 0; k < MENU_ENTRY_COUNT; ++k) {
             const auto key = static_cast<unsigned char>(MENU_ITEMS[k][0]);
-            targets.boxes[k] = with_text(key_cap_box(MENU_CAP_X, menu_cap_y(k), KeyCap::LARGE, key),
-                                         MENU_LINE_X, menu_line_y(k), MENU_ITEMS[k]);
+            boxes[k] = with_text(key_cap_box(MENU_CAP_X, menu_cap_y(k), KeyCap::LARGE, key),
+                                 MENU_LINE_X, menu_line_y(k), MENU_ITEMS[k]);
         }
-        targets.box_count = 7;
-        set_click_targets(targets);
+        set_click_targets(click_boxes(boxes));
 
         menu_key = read_menu_key();
         beep_confirm();

@@ -21,7 +21,7 @@ void run_program() {
 
     // Graphics: the white screen, the first name, the title and the menu.
     setgraphmode(2);
-    setbkcolor(15);
+    setbkcolor(WHITE);
     set_user_name(user_name, "???");
     show_title();
     run_menu();

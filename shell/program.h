@@ -11,7 +11,8 @@ extern UserName user_name;
 
 // The menu's entries, each its key letter, three blanks and what it opens;
 // kept as data so that their fit in the key caps can be checked.
-extern const char* const MENU_ITEMS[7];
+inline constexpr int MENU_ENTRY_COUNT = 7;
+extern const char* const MENU_ITEMS[MENU_ENTRY_COUNT];
 
 void run_program();
 void show_title();

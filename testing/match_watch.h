@@ -37,8 +37,8 @@ inline const char* outcome_name(MatchOutcome outcome) {
     }
 }
 
-// [row 1..6][column 1..7]: 'U' user (colour 12), 'C' CPU (14), '.' empty (15),
-// '?' any other colour in a hole's centre.
+// [row 1..6][column 1..7]: 'U' user (light red), 'C' CPU (yellow), '.' empty
+// (white), '?' any other colour in a hole's centre.
 using ScreenBoard = std::array<std::array<char, 8>, 7>;
 
 inline ScreenBoard read_screen_board(const Pixels& pixels) {
@@ -46,7 +46,10 @@ inline ScreenBoard read_screen_board(const Pixels& pixels) {
     for (int row = 1; row <= 6; ++row) {
         for (int column = 1; column <= 7; ++column) {
             int colour = pixel_at(pixels, hole_x(column), hole_y(row));
-            board[row][column] = colour == 12 ? 'U' : colour == 14 ? 'C' : colour == 15 ? '.' : '?';
+            board[row][column] = colour == LIGHTRED ? 'U'
+                                 : colour == YELLOW ? 'C'
+                                 : colour == WHITE  ? '.'
+                                                    : '?';
         }
     }
     return board;

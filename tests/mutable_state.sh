@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # No file-scope mutable state outside the machine's owner: lists every
 # writable object (.data, .bss) that the program's libraries define and
-# fails on any that is not named below with the reason it may stay.
+# fails on any that is not named below with the reason it may stay (the
+# tables of type information and the sanitizers' own markers aside).
 # Usage: tests/mutable_state.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: mutable_state.sh BUILD_DIR}
@@ -19,6 +20,7 @@ sdl_audio.cpp.o:(anonymous namespace)::program_clock    the sound device, shared
 sdl_audio.cpp.o:(anonymous namespace)::speaker          the sound device, shared with its audio thread
 sdl_audio.cpp.o:(anonymous namespace)::audio_ready      the sound device, shared with its audio thread
 sdl_audio.cpp.o:(anonymous namespace)::device           the sound device, shared with its audio thread
+sdl_audio.cpp.o:(anonymous namespace)::playing          the sound device, shared with its audio thread
 monotonic_clock.cpp.o:(anonymous namespace)::monotonic_start  the real clock'"'"'s start
 signal_watch.cpp.o:(anonymous namespace)::wake_mutex    signal handlers can reach only file-scope flags
 signal_watch.cpp.o:(anonymous namespace)::quit          signal handlers can reach only file-scope flags
@@ -36,7 +38,7 @@ x_errors.cpp.o:(anonymous namespace)::destroyed         set by the X error handl
 found=$(find "$build" -name 'liblumbo4_*.a' -not -path '*/_deps/*' | sort | while read -r lib; do
   objdump -t "$lib" | awk '
     /^[^ ]+\.o: +file format/ { sub(/:.*/, ""); member = $0; next }
-    $4 ~ /^\.(data|bss)/ && $4 !~ /^\.data\.rel\.ro/ && $3 == "O" && $NF !~ /^(_ZTV|_ZTI|_ZTS|_ZGV|DW\.ref\.)/ {
+    $4 ~ /^\.(data|bss)/ && $4 !~ /^\.data\.rel\.ro/ && $3 == "O" && $NF !~ /^(_ZTV|_ZTI|_ZTS|_ZGV|DW\.ref\.|__odr_asan|__asan|__ubsan|\.L)/ {
       print member ":" $NF
     }'
 done | c++filt | sort -u)

@@ -27,7 +27,7 @@ TEST_F(GlyphTest, TokenWithOuterRingIsADiscWithThreeRingsAndRestoresState) {
         cleardevice();
         setcolor(8);
         setfillstyle(EMPTY_FILL, 9);
-        draw_token(100, 100, c.player, true);
+        draw_token(100, 100, c.player, OuterRing::DRAWN);
         EXPECT_EQ(getcolor(), 8);
         EXPECT_EQ(getfillsettings().pattern, EMPTY_FILL);
         EXPECT_EQ(getfillsettings().color, 9);
@@ -58,7 +58,7 @@ TEST_F(GlyphTest, TokenWithoutRingFillsTheWholeHoleOverAnythingInside) {
     floodfill(300, 300, 1);  // the board face around the hole
     setfillstyle(SOLID_FILL, 15);
     bar(310, 360, 330, 375);  // leftovers of a previous blink inside the hole
-    draw_token(320, 367, PLAYER_CPU, false);
+    draw_token(320, 367, PLAYER_CPU, OuterRing::NONE);
     int yellow = 0;
     for (int y = 343; y <= 391; ++y)
         for (int x = 296; x <= 344; ++x) {

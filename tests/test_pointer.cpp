@@ -14,14 +14,25 @@ constexpr KeyEntry LEFT = KEY_EXTENDED | SCAN_LEFT, RIGHT = KEY_EXTENDED | SCAN_
 
 // Two boxes, a board of 7 columns 52 apart centred on 320, and space anywhere.
 ClickTargets sample_targets(int current) {
-    ClickTargets t;
-    t.boxes[0] = {10, 10, 40, 40, 'Y'};
-    t.boxes[1] = {35, 35, 60, 60, 'N'};  // overlaps Y: the first box listed wins
-    t.box_count = 2;
-    t.columns = {164, 52, 7, 0, 394, LEFT, RIGHT, ' ', static_cast<std::int8_t>(current)};
+    // N overlaps Y: the first box listed wins.
+    ClickTargets t = click_boxes({{10, 10, 40, 40, 'Y'}, {35, 35, 60, 60, 'N'}});
+    t.columns = {.first_centre = 164,
+                 .spacing = 52,
+                 .count = 7,
+                 .top = 0,
+                 .bottom = 394,
+                 .step_left = LEFT,
+                 .step_right = RIGHT,
+                 .choose = ' ',
+                 .current = static_cast<std::int8_t>(current)};
     t.anywhere = 'a';
     return t;
 }
+
+// A list of boxes counts itself, up to a full set.
+static_assert(click_boxes({ClickBox{}, ClickBox{}, ClickBox{}}).box_count == 3);
+constexpr ClickBox FULL_SET[ClickTargets::MAX_BOXES] = {};
+static_assert(click_boxes(FULL_SET).box_count == ClickTargets::MAX_BOXES);
 
 std::vector<KeyEntry> keys_at(const ClickTargets& t, int x, int y) {
     KeyEntry out[MAX_CLICK_KEYS];

@@ -101,7 +101,7 @@ void expect_rows(const char* where, const BodyStyle& body, std::span<const BodyR
 
 TEST(TextLayout, MenuKeysSitInTheirCaps) {
     const char* const* items = MENU_ITEMS;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < MENU_ENTRY_COUNT; ++k) {
         expect_key_in_cap(
             {items[k], TRIPLEX_4, 90, 155 + 47 * k, items[k], 0, {100, 160 + 47 * k, true}});
         expect_on_screen(TRIPLEX_4, 90, 155 + 47 * k, items[k]);

@@ -23,6 +23,7 @@ const LumboPage = (() => {
     clicks: 0,    // presses on the canvas
     textEntry: false,  // the game takes typed characters (the field has the focus)
     get audio() { return audio ? audio.state : 'none'; },
+    get level() { return gain ? gain.gain.value : 0; },  // the speaker's gain now
   };
 
   // Keys wait here until the program next looks for input. Like a PC's
@@ -31,13 +32,31 @@ const LumboPage = (() => {
   const keys = [];
   let wake = null;
 
-  function isBreak(e) { return e.ctrlKey && (e.key === 'Pause' || e.key === 'Cancel'); }
+  // What the program says the page must agree on (web_page_facts.h): the
+  // codes it passes and the keys it judges. Until the program has started
+  // (and told them) keys are only queued, and the browser keeps its actions.
+  let facts = null;
+
+  function modifierBits(e) {
+    const m = facts.modifiers;
+    return (e.ctrl ? m.ctrl : 0) | (e.alt ? m.alt : 0) | (e.shift ? m.shift : 0) | (e.meta ? m.meta : 0);
+  }
+
+  function keyOf(e) {
+    return { key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey, meta: e.metaKey };
+  }
+
+  function isBreak(k) {
+    return facts !== null && facts.breakKeys.includes(k.key) &&
+      (modifierBits(k) & facts.breakModifiers) === facts.breakModifiers;
+  }
 
   // The keys whose browser action would get in the game's way.
-  function gameKey(e) {
-    const character = [...e.key].length === 1 && !e.metaKey && e.ctrlKey === e.altKey;
-    return character || e.key === 'Enter' || e.key === 'ArrowLeft' ||
-      e.key === 'ArrowRight' || e.key === 'Home' || isBreak(e);
+  function stopsBrowser(k) {
+    if (facts === null) return false;
+    const typing = modifierBits(k) & ~facts.modifiers.shift;
+    const character = [...k.key].length === 1 && facts.typingModifiers.includes(typing);
+    return character || isBreak(k) || facts.namedKeys.some((n) => n.stopped && n.key === k.key);
   }
 
   function onKeyDown(e) {
@@ -51,9 +70,9 @@ const LumboPage = (() => {
       return;
     }
     startAudio();
-    queueInput({ key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey, meta: e.metaKey },
-               isBreak(e));
-    if (gameKey(e)) e.preventDefault();
+    const k = keyOf(e);
+    queueInput(k, isBreak(k));
+    if (stopsBrowser(k)) e.preventDefault();
   }
 
   // A key or a click for the program; `always` even into a full buffer.
@@ -92,8 +111,32 @@ const LumboPage = (() => {
     }
   }
 
+  // A tone lasts until the program stops it. When a delay begins while one
+  // sounds, its end at the delay's deadline goes on the audio clock at once,
+  // in case the program stops it there (every beep of the game does): a main
+  // thread late to switch it off then cannot stretch the beep. When the
+  // program goes on from the delay with the tone still on, that end is
+  // withdrawn; if it has been played already (the page woke too late), the
+  // tone sounds again a lead later, unless the program stops it first.
+  let endAhead = null, againAhead = null;  // { t: audio time, record }
+  let sounding = 0;  // the tone the program has on, 0: none
+
+  function running() { return audio && audio.state === 'running'; }
+
+  // Takes back a change still ahead on the audio clock; false once played.
+  function withdraw(ahead) {
+    if (!ahead || ahead.t <= audio.currentTime) return false;
+    gain.gain.cancelScheduledValues(ahead.t);
+    const i = status.tones.indexOf(ahead.record);
+    if (i >= 0) status.tones.splice(i, 1);
+    return true;
+  }
+
   function tone(hz, programMs) {
-    if (!audio || audio.state !== 'running') return;
+    if (!running()) return;
+    withdraw(againAhead);
+    endAhead = againAhead = null;
+    sounding = hz;
     const now = audio.currentTime;
     let t = offset === null ? -1 : programMs / 1000 + offset;
     // A new anchor when a tone would start in the past or drifted far ahead.
@@ -112,19 +155,28 @@ const LumboPage = (() => {
   }
 
   function recordTone(hz, t) {
-    status.tones.push([hz, t]);
+    const record = [hz, t];
+    status.tones.push(record);
     if (status.tones.length > 64) status.tones.shift();
+    return record;
   }
 
-  // A tone's end, known as soon as the delay that times it begins, goes on
-  // the audio clock at once: a main thread late to switch it off no longer
-  // stretches the tone.
-  function toneEnds(programMs) {
-    if (!audio || audio.state !== 'running' || offset === null) return;
+  function toneMayEnd(programMs) {
+    if (!running() || offset === null || sounding === 0) return;
     const t = programMs / 1000 + offset;
     if (t <= audio.currentTime) return;
     gain.gain.setValueAtTime(0, t);
-    recordTone(0, t);
+    endAhead = { t, record: recordTone(0, t) };
+  }
+
+  function toneGoesOn() {
+    if (!running() || endAhead === null) return;
+    const withdrawn = withdraw(endAhead);
+    endAhead = null;
+    if (withdrawn || sounding === 0) return;
+    const t = audio.currentTime + LEAD;
+    gain.gain.setValueAtTime(VOLUME, t);
+    againAhead = { t, record: recordTone(sounding, t) };
   }
 
   // Pointer and touch: a press on the canvas goes to the program as its
@@ -219,6 +271,10 @@ const LumboPage = (() => {
 
   return {
     status,
+    get facts() { return facts; },
+    // Called once the program is loaded, before it starts.
+    learnFacts(told) { facts = told; },
+    modifierBits,
     openDisplay() { return typeof LumboPicture !== 'undefined'; },
     closeDisplay() { canvas.classList.add('closed'); },
     present(heap, at) {
@@ -231,22 +287,24 @@ const LumboPage = (() => {
       return new Promise((resolve) => { wake = resolve; });
     },
     tone,
-    toneEnds,
+    toneMayEnd,
+    toneGoesOn,
     textEntry(on) { textEntry.set(on); },
     consoleLine(text) {
       status.console.push(text);
       console.log(text);
     },
     note(event) {
-      if (event === 0) {
+      const notes = facts.notes;
+      if (event === notes.look) {
         ++status.looks;
-      } else if (event === 1) {
+      } else if (event === notes.waiting) {
         ++status.waits;
         status.idle = true;
         status.readsAtWait = status.reads;
-      } else if (event === 2) {
+      } else if (event === notes.woken) {
         status.idle = false;
-      } else {
+      } else if (event === notes.keyRead) {
         ++status.reads;
       }
     },
@@ -254,7 +312,10 @@ const LumboPage = (() => {
       status.ended = true;
       status.exitCode = code;
       status.idle = false;
-      if (gain) gain.gain.setValueAtTime(0, audio.currentTime);
+      if (gain) {
+        gain.gain.cancelScheduledValues(audio.currentTime);
+        gain.gain.setValueAtTime(0, audio.currentTime);
+      }
       document.getElementById('ended-console').textContent = status.console.join('\n');
       document.getElementById('ended').hidden = false;
       document.getElementById('again').focus();
@@ -273,4 +334,5 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
 var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
+  onRuntimeInitialized: () => LumboPage.learnFacts(JSON.parse(Module.UTF8ToString(Module._web_page_facts()))),
 };

@@ -28,6 +28,7 @@ const LumboPicture = (() => {
     return {
       outWidth: width, outHeight: height,
       whole: field(0), x: field(1), y: field(2), width: field(3), height: field(4),
+      exact: field(5) === 1,
     };
   }
 
@@ -100,7 +101,7 @@ const LumboPicture = (() => {
   function draw() {
     if (!drawn) return;
     const p = planFor(canvas.width, canvas.height);
-    const exact = p.width === p.whole * WIDTH && p.height === p.whole * HEIGHT;
+    const exact = p.exact;
     context.clearRect(0, 0, canvas.width, canvas.height);
     plan = p;
     if (p.width < WIDTH) return shrink(p);

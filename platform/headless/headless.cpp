@@ -32,6 +32,7 @@ public:
 
     void look_for_input(bool block) override {
         if (!queue_empty()) return;
+        if (block) note_tone_breach(ToneBreach::WAITING_FOR_KEY);
         for (;;) {
             if (next_ >= script_.size()) {
                 log("idle");
@@ -63,9 +64,13 @@ public:
 
     std::int64_t now_ms() override { return now_; }
 
-    void tone(int hz) override { log(hz > 0 ? "sound " + std::to_string(hz) : "sound off"); }
+    void tone(int hz) override {
+        tone_contract_.tone(hz);
+        log(hz > 0 ? "sound " + std::to_string(hz) : "sound off");
+    }
     void console_line(std::string_view text) override { log("console " + cp437_to_utf8(text)); }
     [[noreturn]] void exit(int code) override {
+        note_tone_breach(ToneBreach::AT_END);
         log("exit " + std::to_string(code));
         result_.exited = true;
         result_.exit_code = code;
@@ -114,6 +119,12 @@ private:
         }
     }
 
+    // Beside the log, not in it: the logs stay what they were.
+    void note_tone_breach(ToneBreach::Where where) {
+        if (auto breach = tone_contract_.breach(where, now_))
+            result_.tone_breaches.push_back(*breach);
+    }
+
     void log(const std::string& event) {
         std::string line = std::to_string(now_) + " " + event;
         if (options_.log_sink)
@@ -130,6 +141,7 @@ private:
     std::size_t next_ = 0;
     std::int64_t now_ = 0;
     std::int64_t last_item_time_ = 0;
+    ToneContract tone_contract_;
 };
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/png_file.h"
 #include "platform/raster.h"
+#include "tone_contract.h"
 
 struct ScriptItem {
     enum Kind { KEY, SHOT, SEED } kind = KEY;
@@ -58,6 +59,8 @@ struct ReplayResult {
     std::vector<Shot> shots;  // in script order
     // When the game began (true) and stopped (false) taking typed characters.
     std::vector<std::pair<std::int64_t, bool>> text_entry;
+    // Tones the program left sounding as it waited for a key or ended.
+    std::vector<ToneBreach> tone_breaches;
     Pixels final_screen{};  // the raster when the replay ended
 };
 

@@ -95,9 +95,15 @@ private:
 };
 
 // The sound device, open only while a tone is due, so that a silent game
-// wakes nobody. Any failure leaves the program silent, never stopped.
+// wakes nobody. Any failure leaves the program silent, never stopped; a
+// device that failed to open is tried again at the next tone.
 // `now_us` is the program clock; it is read from the audio thread.
 void audio_open(std::int64_t (*now_us)());
+// Opens the device when a tone of `hz` needs one. Call it before the tone's
+// time is read for audio_tone: an open can take long (a slow sound server),
+// and the tone must start after it, not lose its length to it.
+void audio_prepare(int hz);
+// A tone of `hz` (0: silence) from `time_us` on; nothing without a device.
 void audio_tone(std::int64_t time_us, int hz);
 // Closes the device once it has nothing left to do; call it when
 // audio_idle_due_us() has come.

@@ -18,6 +18,7 @@
 #include "platform/picture_scale.h"
 #include "platform/pointer.h"
 #include "platform/raster.h"
+#include "platform/timeline.h"
 #include "pointer_hiding.h"
 #include "run_options.h"
 #include "screenshot.h"
@@ -33,11 +34,13 @@
 #include "x_errors.h"
 
 namespace {
-// A delay that begins this soon after the previous one ended continues the
-// program's timeline from that deadline, so per-call overhead never adds up.
-constexpr std::int64_t STRAIGHT_ON_US = 5'000;
 // SDL's own waits are good to a millisecond; the rest is slept precisely.
 constexpr std::int64_t FINE_WAIT_US = 2'000;
+// A window manager may grant full screen well after SDL stops waiting for
+// it; until then the game looks again this often, and after this long it
+// settles for the window.
+constexpr int FULLSCREEN_LOOK_MS = 20;
+constexpr std::int64_t FULLSCREEN_GRANT_WAIT_US = 1'000'000;
 
 // The video drivers that put a picture in front of the player. SDL also has
 // drivers that show nothing (offscreen, dummy, evdev, ...), and new ones come
@@ -59,7 +62,7 @@ public:
     void look_for_input(bool block) override;
     void delay(int ms) override;
     std::int64_t now_ms() override { return program_now_us() / 1000; }
-    void tone(int hz) override { audio_tone(program_now_us(), hz); }
+    void tone(int hz) override;
     void console_line(std::string_view text) override;
     [[noreturn]] void exit(int code) override { finish(code, true); }
     std::uint64_t clock_seed() override;
@@ -74,6 +77,7 @@ private:
     void drain_events();
     void present_if_changed();
     void take_fullscreen_toggles();
+    void take_late_fullscreen();
     void wait_for_event(int timeout_ms);
     void set_fullscreen(bool on);
     void terminal_input(bool block);
@@ -89,8 +93,9 @@ private:
     // F11 and Alt+Enter pressed since the window last changed, as a parity:
     // two presses are none.
     bool toggle_pending_ = false;
-    bool has_deadline_ = false;
-    std::int64_t last_deadline_us_ = 0;
+    ProgramTimeline timeline_;
+    // Full screen asked for and not granted yet: wait for it until then; 0: not waiting.
+    std::int64_t fullscreen_asked_until_us_ = 0;
     Language language_ = Language::ENGLISH;
     int asked_scale_ = 0;  // --scale N
     PlayerSettings settings_;
@@ -110,11 +115,14 @@ void SdlBackend::use(const RunOptions& options) {
                     language_);
 }
 
-std::int64_t SdlBackend::program_now_us() const {
-    std::int64_t now = real_now_us();
-    if (has_deadline_ && now >= last_deadline_us_ && now - last_deadline_us_ <= STRAIGHT_ON_US)
-        return last_deadline_us_;
-    return now;
+std::int64_t SdlBackend::program_now_us() const { return timeline_.now_us(real_now_us()); }
+
+void SdlBackend::tone(int hz) {
+    // The device opens first: its open time must not stretch the tone.
+    audio_prepare(hz);
+    const std::int64_t at = program_now_us();
+    audio_tone(at, hz);
+    timeline_.went_on_from(at, real_now_us());
 }
 
 bool SdlBackend::open_display() {
@@ -155,7 +163,7 @@ bool SdlBackend::open_display() {
     }
     debug_line("renderer %s", presenter_.renderer_name());
     SDL_PumpEvents();
-    set_fullscreen(fullscreen && window_really_has_its_size(window_));
+    set_fullscreen(fullscreen);
     Uint32 wake_event = SDL_RegisterEvents(1);
     set_signal_wake_event(wake_event != static_cast<Uint32>(-1) ? wake_event : 0);
     SDL_StartTextInput();
@@ -241,6 +249,7 @@ void SdlBackend::drain_events() {
     while (SDL_PollEvent(&e)) handle(e);
     take_signals();
     take_fullscreen_toggles();
+    take_late_fullscreen();
     take_pointer_rest();
     audio_idle(real_now_us());
 }
@@ -278,8 +287,19 @@ void SdlBackend::window_resized(int width, int height) {
     settings_.window_resized(width, height);
 }
 
-// Waits for an event, at most `timeout_ms` (-1: for ever), and no longer
-// than until the sound device may close.
+void SdlBackend::take_late_fullscreen() {
+    if (!fullscreen_asked_until_us_) return;
+    if (window_really_has_its_size(window_)) {
+        fullscreen_asked_until_us_ = 0;
+        needs_present_ = true;
+    } else if (real_now_us() >= fullscreen_asked_until_us_) {
+        set_fullscreen(false);
+    }
+}
+
+// Waits for an event, at most `timeout_ms` (-1: for ever), no longer than
+// until the sound device may close, and while full screen is awaited no
+// longer than FULLSCREEN_LOOK_MS.
 void SdlBackend::wait_for_event(int timeout_ms) {
     std::int64_t audio_due = audio_idle_due_us();
     if (audio_due != std::numeric_limits<std::int64_t>::max()) {
@@ -287,6 +307,8 @@ void SdlBackend::wait_for_event(int timeout_ms) {
             std::max<std::int64_t>(0, (audio_due - real_now_us()) / 1000 + 1);
         if (timeout_ms < 0 || until_audio < timeout_ms) timeout_ms = static_cast<int>(until_audio);
     }
+    if (fullscreen_asked_until_us_ && (timeout_ms < 0 || timeout_ms > FULLSCREEN_LOOK_MS))
+        timeout_ms = FULLSCREEN_LOOK_MS;
     // A resting pointer goes at its time, also while the game waits for a key.
     if (pointer_.due_us() != PointerHiding::NEVER) {
         std::int64_t until_rest =
@@ -304,14 +326,17 @@ void SdlBackend::present_if_changed() {
     needs_present_ = false;
 }
 
-// Full screen where the window system grants it; else, and on request, a
-// window of the largest whole multiple of 640 x 480 that fits.
+// Full screen where the window system grants it, at once or within
+// FULLSCREEN_GRANT_WAIT_US; else, and on request, a window of the largest
+// whole multiple of 640 x 480 that fits.
 void SdlBackend::set_fullscreen(bool on) {
+    fullscreen_asked_until_us_ = 0;
     if (on && !window_manager_running(window_)) on = false;
     if (on) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_PumpEvents();
-        on = window_really_has_its_size(window_);
+        if (!window_really_has_its_size(window_))
+            fullscreen_asked_until_us_ = real_now_us() + FULLSCREEN_GRANT_WAIT_US;
     }
     fullscreen_ = on;
     if (!on) {
@@ -319,13 +344,18 @@ void SdlBackend::set_fullscreen(bool on) {
         int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
         SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         SDL_GetDisplayUsableBounds(display, &usable);
-        int wanted_width = 0, wanted_height = 0;
-        settings_.windowed_size(usable.w, usable.h, wanted_width, wanted_height);
         int width = 0, height = 0;
-        real_window_size(window_, &width, &height);
-        // SDL waits for the window manager after a resize; none is needed.
-        if (width != wanted_width || height != wanted_height)
-            SDL_SetWindowSize(window_, wanted_width, wanted_height);
+        settings_.windowed_size(usable.w, usable.h, width, height);
+        int real_width = 0, real_height = 0, sdl_width = 0, sdl_height = 0;
+        real_window_size(window_, &real_width, &real_height);
+        SDL_GetWindowSize(window_, &sdl_width, &sdl_height);
+        // SDL waits for the window manager after a resize, so none is asked
+        // for when nothing would change. Without a window manager SDL still
+        // believes in the full screen it asked for, though the window never
+        // got it: the picture would be planned for the screen's size.
+        if (real_width != width || real_height != height || sdl_width != width ||
+            sdl_height != height)
+            SDL_SetWindowSize(window_, width, height);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
@@ -365,8 +395,7 @@ void SdlBackend::delay(int ms) {
             wait_for_event(static_cast<int>((left - FINE_WAIT_US / 2) / 1000));
         }
     }
-    has_deadline_ = true;
-    last_deadline_us_ = deadline;
+    timeline_.went_on_from(deadline, real_now_us());
 }
 
 void SdlBackend::console_line(std::string_view text) {

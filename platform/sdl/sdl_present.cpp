@@ -53,11 +53,16 @@ bool Presenter::open(SDL_Window* window) {
 }
 
 void Presenter::close() {
-    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    drop_enlarged();
     if (source_) SDL_DestroyTexture(source_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    enlarged_ = source_ = nullptr;
+    source_ = nullptr;
     renderer_ = nullptr;
+}
+
+void Presenter::drop_enlarged() {
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    enlarged_ = nullptr;
     enlarged_whole_ = 0;
 }
 
@@ -137,6 +142,10 @@ void Presenter::present(bool damaged) {
     PictureScale plan = plan_picture_scale(out_width, out_height);
     SDL_Rect picture{plan.x, plan.y, plan.width, plan.height};
     fill_bars(out_width, out_height, picture);
+    // A whole multiple is drawn from the raster itself: an enlarged copy
+    // kept from a larger window would only hold memory (gigabytes after a
+    // huge one).
+    if (plan.exact()) drop_enlarged();
     SDL_Texture* texture = plan.exact() ? nullptr : enlarged(plan.whole);
     SDL_RenderCopy(renderer_, texture ? texture : source_, nullptr, &picture);
     SDL_RenderPresent(renderer_);

@@ -30,6 +30,7 @@ public:
 private:
     bool upload();
     SDL_Texture* enlarged(int whole);
+    void drop_enlarged();
     void fill_bars(int out_width, int out_height, const SDL_Rect& picture);
 
     SDL_Renderer* renderer_ = nullptr;

@@ -20,7 +20,9 @@
 #include "platform/pointer.h"
 #include "platform/random.h"
 #include "platform/raster.h"
+#include "platform/timeline.h"
 #include "web_keys.h"
+#include "web_page_facts.h"
 
 // The page's side of each operation lives in LumboPage (web/page.js).
 // The bodies are JavaScript: clang-format would split its operators (=>,
@@ -29,21 +31,23 @@
 EM_JS(int, web_open_display, (), { return LumboPage.openDisplay() ? 1 : 0; });
 EM_JS(void, web_close_display, (), { LumboPage.closeDisplay(); });
 EM_JS(void, web_present, (const std::uint8_t* rgba), { LumboPage.present(HEAPU8, rgba); });
-// A key's modifiers (0…15), or TAKEN_CLICK with the point on the canvas
-// and the canvas's size, all in device pixels, in `click`; -1: nothing.
+// A key's modifier bits, or WEB_TAKEN_CLICK with the point on the canvas
+// and the canvas's size, all in device pixels, in `click`, or
+// WEB_TAKEN_NOTHING: the codes the page learned from web_page_facts.
 EM_JS(int, web_take_key, (char* key, int size, int* click), {
     const e = LumboPage.takeKey();
-    if (!e) return -1;
+    if (!e) return LumboPage.facts.nothing;
     if (e.click) {
         HEAP32.set([e.x, e.y, e.width, e.height], click >> 2);
-        return 16;
+        return LumboPage.facts.click;
     }
     stringToUTF8(e.key, key, size);
-    return (e.ctrl ? 1 : 0) | (e.alt ? 2 : 0) | (e.shift ? 4 : 0) | (e.meta ? 8 : 0);
+    return LumboPage.modifierBits(e);
 });
 EM_ASYNC_JS(void, web_wait_key, (), { await LumboPage.keyArrived(); });
 EM_JS(void, web_tone, (int hz, double program_ms), { LumboPage.tone(hz, program_ms); });
-EM_JS(void, web_tone_ends, (double program_ms), { LumboPage.toneEnds(program_ms); });
+EM_JS(void, web_tone_may_end, (double program_ms), { LumboPage.toneMayEnd(program_ms); });
+EM_JS(void, web_tone_goes_on, (), { LumboPage.toneGoesOn(); });
 EM_JS(void, web_console_line, (const char* utf8), { LumboPage.consoleLine(UTF8ToString(utf8)); });
 EM_JS(void, web_ended, (int code), { LumboPage.ended(code); });
 // Never resumes: the ended program stays suspended, so no exit unwinds
@@ -61,23 +65,19 @@ EM_JS(void, web_text_entry, (int on), { LumboPage.textEntry(on != 0); });
 // clang-format on
 
 namespace {
-// What web_note reports, for the page's status (and the browser test).
-constexpr int NOTE_LOOK = 0, NOTE_WAITING = 1, NOTE_WOKEN = 2, NOTE_KEY_READ = 3;
-// What web_take_key returns for a click.
-constexpr int TAKEN_CLICK = 16;
-
-// A delay starts from the previous timeline point (a delay's deadline or a
-// tone) when the program left that point no more than this long ago: the
-// browser's late timers and the polls' yields then do not add up.
-constexpr double ON_TIMELINE_MS = 10;
 // key_waiting lets the browser run (and deliver keys) at most this often;
 // every yield costs milliseconds, and the title polls between short delays.
 constexpr double POLL_YIELD_MS = 10;
 
+// The query's value for `name` (empty when absent), every byte of it: a
+// long value is not cut short, and a %00 in it stays for the reader to refuse.
 std::string url_param(const char* name) {
-    char buffer[256];
-    int n = web_url_param(name, buffer, sizeof buffer);
-    return n < 0 ? std::string() : std::string(buffer, n < 255 ? n : 255);
+    const int n = web_url_param(name, nullptr, 0);
+    if (n <= 0) return std::string();
+    std::string value(static_cast<std::size_t>(n) + 1, '\0');  // room for the page's NUL
+    web_url_param(name, value.data(), n + 1);
+    value.resize(static_cast<std::size_t>(n));
+    return value;
 }
 
 class WebBackend final : public Backend {
@@ -104,7 +104,6 @@ public:
             return;
         }
         while (queue_empty()) {
-            on_timeline_ = false;
             present();
             web_note(NOTE_WAITING);
             web_wait_key();
@@ -115,11 +114,13 @@ public:
     }
 
     void delay(int ms) override {
-        const double deadline = program_time() + ms;
-        // Every tone of the game lasts one delay: its end goes on the audio
-        // clock now, so a late wake-up of the page cannot stretch it.
-        if (tone_without_end_) web_tone_ends(deadline);
-        tone_without_end_ = false;
+        const std::int64_t deadline_us = timeline_.now_us(clock_us()) + std::int64_t{ms} * 1000;
+        const double deadline = deadline_us / 1000.0;
+        // A tone that sounds may well be stopped at the deadline (every beep
+        // of the game is): that end goes on the audio clock now, so a late
+        // wake-up of the page cannot stretch the beep. It is withdrawn below
+        // when the program goes on, as the tone lasts until it is stopped.
+        if (tone_sounding_) web_tone_may_end(deadline);
         for (;;) {
             take_keys();
             double left = deadline - clock();
@@ -127,16 +128,17 @@ public:
             yield(left);
         }
         take_keys();
-        mark(deadline);
+        if (tone_sounding_) web_tone_goes_on();
+        timeline_.went_on_from(deadline_us, clock_us());
     }
 
-    std::int64_t now_ms() override { return static_cast<std::int64_t>(clock()); }
+    std::int64_t now_ms() override { return timeline_.now_us(clock_us()) / 1000; }
 
     void tone(int hz) override {
-        const double t = program_time();
-        web_tone(hz, t);
-        tone_without_end_ = hz > 0;
-        mark(t);
+        const std::int64_t at_us = timeline_.now_us(clock_us());
+        web_tone(hz, at_us / 1000.0);
+        tone_sounding_ = hz > 0;
+        timeline_.went_on_from(at_us, clock_us());
     }
 
     void console_line(std::string_view text) override {
@@ -160,20 +162,7 @@ public:
 
 private:
     static double clock() { return emscripten_get_now() - start_; }
-
-    // Where the program stands on its own timeline.
-    double program_time() {
-        const double now = clock();
-        if (on_timeline_ && now - left_mark_ <= ON_TIMELINE_MS) return mark_;
-        on_timeline_ = false;
-        return now;
-    }
-
-    void mark(double t) {
-        mark_ = t;
-        left_mark_ = clock();
-        on_timeline_ = true;
-    }
+    static std::int64_t clock_us() { return static_cast<std::int64_t>(clock() * 1000); }
 
     void yield(double ms) {
         present();
@@ -184,13 +173,12 @@ private:
     void take_keys() {
         char key[64];
         int click[4];
-        for (int mods; (mods = web_take_key(key, sizeof key, click)) >= 0;) {
-            if (mods == TAKEN_CLICK) {
+        for (int taken; (taken = web_take_key(key, sizeof key, click)) != WEB_TAKEN_NOTHING;) {
+            if (taken == WEB_TAKEN_CLICK) {
                 take_click(click);
                 continue;
             }
-            int entry = web_key_entry(
-                {key, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0});
+            int entry = web_key_entry(web_key_event(key, taken));
             if (entry != NO_KEY) push_key(static_cast<KeyEntry>(entry));
         }
     }
@@ -218,10 +206,8 @@ private:
     bool display_open_ = false;
     bool shown_ = false;
     std::uint32_t shown_generation_ = 0;
-    double mark_ = 0;
-    double left_mark_ = 0;
-    bool on_timeline_ = false;
-    bool tone_without_end_ = false;  // a tone sounds and its end is not scheduled
+    ProgramTimeline timeline_;
+    bool tone_sounding_ = false;
     double last_yield_ = 0;
     std::optional<std::uint64_t> seed_;
 };
@@ -245,9 +231,10 @@ void use_web_backend() {
 
 // The page (web/picture.js) asks here how to fit the picture into its canvas
 // of `out_width` x `out_height` device pixels, so the page and the window
-// share one rule. One field a call (0 whole, 1 x, 2 y, 3 width, 4 height):
-// plain numbers need no memory shared with the page. Safe to call while the
-// program waits for a key: it neither waits nor touches the program's state.
+// share one rule. One field a call (0 whole, 1 x, 2 y, 3 width, 4 height,
+// 5 exact: 1 or 0): plain numbers need no memory shared with the page. Safe
+// to call while the program waits for a key: it neither waits nor touches
+// the program's state.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_scale(int out_width, int out_height, int field) {
     const PictureScale s = plan_picture_scale(out_width, out_height);
     switch (field) {
@@ -256,8 +243,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_scale(int out_width, int out_hei
         case 2: return s.y;
         case 3: return s.width;
         case 4: return s.height;
+        case 5: return s.exact() ? 1 : 0;
         default: return -1;
     }
+}
+
+// The page (web/page.js) asks here, before the program starts, for what it
+// must agree on with the program: a JSON object (web_page_facts.h) in the
+// program's memory, for the life of the program.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_page_facts() {
+    static const std::string facts = web_page_facts_json();
+    return facts.c_str();
 }
 
 void apply_page_options() {

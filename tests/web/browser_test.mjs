@@ -2,7 +2,9 @@
 // Plays the browser build in headless Chromium and checks that every screen
 // is pixel for pixel the one lumbo4-replay draws after the same keys, that
 // both ways out end the game with the final screen, and that sound starts
-// with the first key and its tones keep their lengths on the audio clock.
+// with the first key and its tones keep their lengths on the audio clock;
+// that ?random= is read whole, and a bad list refused with the console's
+// line.
 // Then, at page sizes from a phone's to a large screen's, that the picture
 // fills the page and is scaled evenly: at a whole multiple pixel for pixel
 // the replay's, elsewhere with every 1-pixel line there and as wide as the
@@ -80,6 +82,18 @@ const PHONE = [
 ];
 // Offline, after a reload: the title and a match to its end.
 const OFFLINE = [PHONE[0], PHONE[1], ...PHONE.slice(6)];
+
+// ?random= read whole: a first value longer than any buffer still leaves
+// the second for the CPU's opening (0.7: the CPU begins; 0.9: column 6).
+const LONG_LIST = { query: `0.7${'0'.repeat(300)}1,0.9`, random: '0.7,0.9' };
+const LONG_LIST_PLAY = [{ name: 'cpu-opening', keys: ['space', '1', 'space'] }];
+// Lists the page refuses as a whole, each with the line that says why.
+const BAD_LISTS = [
+  { query: '0x0.8', why: 'value 1 "0x0.8" is not a number in [0, 1)' },
+  { query: '0.7%00,0.9', why: 'value 1 "0.7\\x00" is not a number in [0, 1)' },
+  { query: `0.7${'0'.repeat(300)}x`, why: `value 1 "0.7${'0'.repeat(300)}x" is not a number in [0, 1)` },
+  { query: '0.5,', why: 'value 2 is empty' },
+];
 const PHONE_SIZE = { width: 390, height: 844 };
 
 function options() {
@@ -111,7 +125,7 @@ function findOnPath(names) {
 }
 
 // The replay's screens after each step, as RGBA buffers.
-function expectedScreens(replay, steps, out, label) {
+function expectedScreens(replay, steps, out, label, random = RANDOM) {
   const tokens = [];
   const files = [];
   for (const step of steps) {
@@ -121,7 +135,7 @@ function expectedScreens(replay, steps, out, label) {
     if (step.exitCode === undefined) tokens.push(`shot:${file}`);
   }
   const last = steps[steps.length - 1];
-  const args = ['--seed', SEED, '--random', RANDOM];
+  const args = ['--seed', SEED, '--random', random];
   if (last.exitCode !== undefined) args.push('--shot', files[files.length - 1]);
   execFileSync(replay, [...args, ...tokens], { stdio: ['ignore', 'ignore', 'inherit'] });
   return files.map((f) => decodePng(fs.readFileSync(f)).rgba);
@@ -212,6 +226,46 @@ function compareScreen(actual, expected, label, out) {
     `${differing} pixels differ, first at (${first % WIDTH}, ${Math.floor(first / WIDTH)}); see ${file}`);
 }
 
+// What the program itself says the page must agree on, asked directly.
+const programFacts = (page) => page.evaluate(() =>
+  JSON.parse(Module.UTF8ToString(Module._web_page_facts())));
+
+// Whether the page must stop the browser's action for a key, by the rule
+// the program's facts state (platform/web/web_page_facts.h).
+function stopsBrowser(facts, k) {
+  const m = facts.modifiers;
+  const bits = (k.ctrl ? m.ctrl : 0) | (k.alt ? m.alt : 0) | (k.shift ? m.shift : 0) | (k.meta ? m.meta : 0);
+  if (facts.breakKeys.includes(k.key)) return (bits & facts.breakModifiers) === facts.breakModifiers;
+  const named = facts.namedKeys.find((n) => n.key === k.key);
+  if (named) return named.stopped;
+  return [...k.key].length === 1 && facts.typingModifiers.includes(bits & ~m.shift);
+}
+
+// Every keydown of the session as the page left it: whether its browser
+// action was stopped.
+const watchKeydowns = (page) => page.evaluate(() => {
+  window.keydownsSeen = [];
+  window.addEventListener('keydown', (e) => window.keydownsSeen.push({
+    key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey, meta: e.metaKey, stopped: e.defaultPrevented,
+  }));
+});
+
+// The page judged each key as the program's facts say, and learned them.
+async function checkKeydowns(page, label) {
+  const facts = await programFacts(page);
+  const learned = await page.evaluate(() => LumboPage.facts);
+  const same = JSON.stringify(learned) === JSON.stringify(facts);
+  check(same, `${label}: the page knows the program's facts`,
+    same ? '' : `the page has ${JSON.stringify(learned)}, the program says ${JSON.stringify(facts)}`);
+  const seen = await page.evaluate(() => window.keydownsSeen);
+  const wrong = seen.filter((k) => k.stopped !== stopsBrowser(facts, k))
+    .map((k) => `${k.key}${k.ctrl ? '+ctrl' : ''}${k.alt ? '+alt' : ''} ${k.stopped ? 'stopped' : 'left'}`);
+  const kinds = new Set(seen.map((k) => k.stopped));
+  check(wrong.length === 0 && kinds.size === 2,
+    `${label}: the page stops the browser's action for the keys the program names, and only those`,
+    wrong.length ? wrong.join(', ') : `${seen.length} keys, all ${[...kinds].join()}`);
+}
+
 function checkToneLengths(tones, label) {
   let pairs = 0, wrong = [];
   for (let i = 0; i + 1 < tones.length; ++i) {
@@ -224,6 +278,48 @@ function checkToneLengths(tones, label) {
     pairs === 0 ? 'no tones scheduled' : wrong.join(', '));
 }
 
+// A tone lasts until the program stops it, whatever the delays between,
+// also when the page wakes too late from a delay to take back the end it
+// put on the audio clock for a beep. Played on the page's sound itself,
+// once the game has ended and plays nothing more.
+async function checkToneContract(page, label) {
+  const r = await page.evaluate(async () => {
+    const P = LumboPage, tones = P.status.tones;
+    const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+    // The records of the last case only (at most 64 are kept).
+    const taken = () => tones.splice(0).map(([hz, t]) => [hz, t]);
+    const program = performance.now() + 100000;  // any program time: the first tone anchors
+    // On, two delays, off.
+    taken();
+    P.tone(440, program);
+    P.toneMayEnd(program + 15);
+    P.toneGoesOn();
+    P.toneMayEnd(program + 30);
+    P.toneGoesOn();
+    P.tone(0, program + 30);
+    const twoDelays = taken();
+    // On, a delay the page wakes from too late, on again, then off.
+    await pause(100);
+    const late = program + 1000;
+    P.tone(700, late);
+    P.toneMayEnd(late + 15);
+    await pause(120);
+    P.toneGoesOn();
+    await pause(120);
+    const levelAfterLateDelay = P.status.level;
+    P.tone(0, late + 255);
+    await pause(120);
+    return { twoDelays, lateDelay: taken(), levelAfterLateDelay, levelAtEnd: P.status.level };
+  });
+  const [on, off] = r.twoDelays;
+  check(r.twoDelays.length === 2 && on[0] === 440 && off[0] === 0 && Math.abs(off[1] - on[1] - 0.030) < 1e-6,
+    `${label}: a tone lasts over two delays until it is stopped`, `scheduled ${JSON.stringify(r.twoDelays)}`);
+  check(r.levelAfterLateDelay > 0 && r.levelAtEnd === 0 && r.lateDelay.length === 4 &&
+    r.lateDelay[2][0] === 700,
+    `${label}: after a delay the page woke from too late, the tone sounds again until it is stopped`,
+    JSON.stringify(r));
+}
+
 async function play(browser, url, steps, expected, label, out, firstKeyChecks, page = null) {
   page ??= await browser.newPage();
   const errors = [];
@@ -233,6 +329,7 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks, p
   if (url) await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
   await page.waitForFunction(() => LumboPage.status.looks > 0, null, { timeout: KEY_TIMEOUT_MS });
   if (firstKeyChecks) check((await status(page)).audio === 'none', 'no sound before the first key');
+  await watchKeydowns(page);
   // The second session keeps the page's main thread 40 ms busy at every
   // key: the tones must still keep their lengths.
   const busy = label === 'leave';
@@ -273,9 +370,32 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks, p
     }
   }
   if (firstKeyChecks || busy) checkToneLengths((await status(page)).tones, label + (busy ? ' (main thread busy)' : ''));
+  if (firstKeyChecks) await checkKeydowns(page, label);
+  if (firstKeyChecks) await checkToneContract(page, label);
   check(errors.length === 0, `${label}: no errors on the page`, errors.join(' / '));
   if (label !== 'phone') await page.close();
   return page;
+}
+
+// The page's ?random= lists: a long one played whole, bad ones refused with
+// the console's line (and the game still starting).
+async function checkRandomLists(browser, url, replay, out) {
+  const page = await browser.newPage();
+  await page.goto(`${url}?random=${LONG_LIST.query}&seed=${SEED}`);
+  await play(browser, null, LONG_LIST_PLAY,
+    expectedScreens(replay, LONG_LIST_PLAY, out, 'long-list', LONG_LIST.random), 'long-list', out, false, page);
+  for (const bad of BAD_LISTS) {
+    const page = await browser.newPage();
+    const warnings = [];
+    page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+    await page.goto(`${url}?random=${bad.query}&seed=${SEED}`);
+    await page.waitForFunction(() => LumboPage.status.looks > 0, null, { timeout: KEY_TIMEOUT_MS });
+    const line = `lumbo4: ?random= ignored: ${bad.why}`;
+    const refused = warnings.includes(line);
+    check(refused, `?random=${bad.query.slice(0, 20)}${bad.query.length > 20 ? '...' : ''} refused with its line`,
+      refused ? '' : `the console said ${JSON.stringify(warnings).slice(0, 300)}`);
+    await page.close();
+  }
 }
 
 // A phone-sized page with touch: no scrolling, the canvas the page's width.
@@ -418,6 +538,7 @@ async function showAt(browser, url, size, expected, out, figures) {
       check(p.whole === size.whole && exact === Boolean(size.exact),
         `${size.name}: first enlarged ${size.whole} x${size.exact ? ', nothing left to fit' : ', then fitted'}`,
         `whole ${p.whole}, ${p.width} x ${p.height}`);
+      if (!p.older) check(p.exact === exact, `${size.name}: the program's exact agrees with the plan`, `${p.exact}`);
     }
     if (size.exact) compareEnlarged(shot, at, size.whole, expected[PLAY.indexOf(step)], label);
     else if (LINES[name]) checkLines(shot, at, expected[PLAY.indexOf(step)], LINES[name], size, label, figures);
@@ -477,6 +598,7 @@ async function main() {
     if (!sizesOnly) {
       await play(browser, server.url, PLAY, expectedPlay, 'play', out, true);
       await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false);
+      await checkRandomLists(browser, server.url, replay, out);
     }
     for (const size of SIZES) await showAt(browser, server.url, size, expectedPlay, out, figures);
     if (!sizesOnly) await checkSoundButton(browser, server.url);

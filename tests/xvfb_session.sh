@@ -8,6 +8,9 @@ game=$build/lumbo4
 replay=$build/lumbo4-replay
 helpers=$(cd "$(dirname "${BASH_SOURCE[0]}")/helpers" && pwd)
 work=$(mktemp -d)
+# The game keeps its settings in the scratch folder: a test never reads or
+# changes the settings of whoever runs it.
+export XDG_CONFIG_HOME=$work/config
 xvfb_pid=""
 game_pid=""
 wm_pid=""

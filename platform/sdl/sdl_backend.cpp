@@ -327,8 +327,9 @@ void SdlBackend::present_if_changed() {
 }
 
 // Full screen where the window system grants it, at once or within
-// FULLSCREEN_GRANT_WAIT_US; else, and on request, a window of the largest
-// whole multiple of 640 x 480 that fits.
+// FULLSCREEN_GRANT_WAIT_US; else, and on request, a window of the size the
+// run's settings give where it fits, or of the largest whole multiple of
+// 640 x 480 that does.
 void SdlBackend::set_fullscreen(bool on) {
     fullscreen_asked_until_us_ = 0;
     if (on && !window_manager_running(window_)) on = false;

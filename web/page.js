@@ -50,6 +50,7 @@ const LumboPage = (() => {
       toggleFullScreen();
       return;
     }
+    if (e.key === 'ScrollLock' && e.repeat) return;  // one reading a press
     startAudio();
     queueInput({ key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey, meta: e.metaKey },
                isBreak(e));

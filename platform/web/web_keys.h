@@ -18,11 +18,14 @@ struct WebKeyEvent {
 };
 
 inline constexpr int NO_KEY = -1;
+// Scroll Lock: the player asks to hear the screen read out. It never goes
+// into the queue (see ask_for_reading), so no screen of the game takes it.
+inline constexpr int READ_SCREEN = -2;
 
-// The queue entry for a keydown, or NO_KEY for one the game never hears of:
-// modifiers alone, dead keys, characters outside code page 437 and browser
-// shortcuts (Ctrl, Alt or Meta with a character; Ctrl and Alt together are
-// AltGr and type as usual).
+// The queue entry for a keydown, READ_SCREEN for Scroll Lock, or NO_KEY for
+// one the game never hears of: modifiers alone, dead keys, characters
+// outside code page 437 and browser shortcuts (Ctrl, Alt or Meta with a
+// character; Ctrl and Alt together are AltGr and type as usual).
 constexpr int web_key_entry(const WebKeyEvent& e) {
     struct Named {
         std::string_view name;
@@ -44,6 +47,7 @@ constexpr int web_key_entry(const WebKeyEvent& e) {
         {"Insert", extended_key(SCAN_INSERT)},
         {"Delete", extended_key(SCAN_DELETE)},
     };
+    if (e.key == "ScrollLock") return READ_SCREEN;
     // Ctrl+Pause reaches the page as "Pause" or, on some systems, "Cancel".
     if (e.key == "Pause" || e.key == "Cancel") return e.ctrl ? KEY_BREAK : NO_KEY;
     for (const Named& n : NAMED)

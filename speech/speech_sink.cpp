@@ -92,7 +92,11 @@ void SpeechSink::say_texts_shown() {
 std::string SpeechSink::description() const {
     std::string words;
     auto add = [&words](const std::string& line) {
-        if (!words.empty()) words += PHRASES.line_separator;
+        // A line that ends in its own stop needs only a blank after it.
+        if (!words.empty())
+            words += std::string_view(".?!:;,").find(words.back()) != std::string_view::npos
+                         ? " "
+                         : PHRASES.line_separator;
         words += line;
     };
     if (board_on_view_)

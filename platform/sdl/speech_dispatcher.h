@@ -24,9 +24,10 @@ public:
     void hush() override;
 
     static constexpr int ANSWER_WITHIN_MS = 2000;
-    // Phrases waiting to go out; a full queue drops its oldest, so what is
+    // Phrases waiting to go out: more than the longest screen says at once
+    // (the hidden page, 33 lines). A full queue drops its oldest, so what is
     // said is what the game shows now.
-    static constexpr int MAX_WAITING = 32;
+    static constexpr int MAX_WAITING = 128;
 
     struct Line;  // what the threads share with the game
 

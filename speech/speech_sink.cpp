@@ -17,8 +17,8 @@ PlacedText* at(Texts& texts, int x, int y) {
     return nullptr;
 }
 
-// The text at (x, y) becomes `text`; a screen with more texts than the table
-// holds loses its latest.
+// The text at (x, y) is now said as `spoken`; a screen with more texts than
+// the table holds keeps its first ones (nullptr for the others).
 PlacedText* place(Texts& texts, int x, int y, const std::string& spoken) {
     PlacedText* entry = at(texts, x, y);
     if (!entry && texts.count < Texts::MAX_TEXTS) {
@@ -71,6 +71,11 @@ void board_in_words(const Board& board, Each each) {
             from_bottom[count++] = board[row][column];
         each(column_phrase(column, from_bottom, count));
     }
+}
+
+// A match's events name places of the field only; anything else is no move.
+bool on_the_field(int column, int row = FIRST_ROW) {
+    return column >= FIRST_COLUMN && column <= LAST_COLUMN && row >= FIRST_ROW && row <= LAST_ROW;
 }
 
 bool inside(int x, int y, int x1, int y1, int x2, int y2) {
@@ -158,12 +163,14 @@ void SpeechSink::board_drawn() {
 
 void SpeechSink::token_over(int column) {
     say_texts_shown();
+    if (!on_the_field(column)) return;
     const auto c = static_cast<Column>(column);
     say(over_column_phrase(c, heights_[c] == 0));
 }
 
 void SpeechSink::token_dropped(int player, int column, int row) {
     say_texts_shown();
+    if (!on_the_field(column, row) || (player != PLAYER_USER && player != PLAYER_CPU)) return;
     const auto c = static_cast<Column>(column);
     const auto r = static_cast<Row>(row);
     board_[r][c] = static_cast<Player>(player);

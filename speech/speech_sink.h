@@ -28,7 +28,7 @@
 
 class SpeechSink final : public Sink {
 public:
-    explicit SpeechSink(Voice& voice) : voice_(voice) {}
+    explicit SpeechSink(Voice& voice) : voice_(voice) { init_board(board_, heights_); }
 
     void screen_cleared() override;
     void key_read(int byte) override;

@@ -103,7 +103,8 @@ void speak(const std::shared_ptr<Line>& line) {
             lock.lock();
             turn_off(*line);
             lock.unlock();
-            debug_line("no speech: speech-dispatcher stopped answering");
+            debug_line("no speech: speech-dispatcher did not take a %s",
+                       command.kind == Command::HUSH ? "cancel" : "message");
             spd_close(connection);
             return;
         }

@@ -185,6 +185,14 @@ TEST(Speech, ScreensInTheirOwnWords) {
          {"space", "1"},
          USER_BEGINS,
          {"L'utente gioca per primo", "Lumbo 4", "Premi un tasto per iniziare la partita"}},
+        // Both sides stack column 4 until it is full; then the token over
+        // it says so, at the turn's start and at each space that it refuses.
+        {"match, over a full column",
+         {"space", "1", "wait:1000", "space", "space", "space", "space", "space"},
+         USER_BEGINS,
+         {"rosso in colonna 4, riga 5", "giallo in colonna 4, riga 6", "colonna 4, piena",
+          "colonna 4, piena"},
+         A_PASSAGE},
         {"match, the CPU begins and opens",
          {"space", "3", "wait:1000", "space"},
          CPU_BEGINS_IN_COLUMN_3,

@@ -50,6 +50,7 @@ bool queue_empty() { return machine().keys.count == 0; }
 
 int read_key() {
     KeyQueue& queue = machine().keys;
+    notify_sinks(&Sink::waiting);
     do {
         poll_input_sources(queue_empty());
         backend().look_for_input(queue_empty());
@@ -74,6 +75,7 @@ int read_key() {
 }
 
 bool key_waiting() {
+    notify_sinks(&Sink::waiting);
     poll_input_sources(false);
     backend().look_for_input(false);
     turn_front_clicks_into_keys(machine().keys);

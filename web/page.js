@@ -69,6 +69,7 @@ const LumboPage = (() => {
       toggleFullScreen();
       return;
     }
+    if (e.key === 'ScrollLock' && e.repeat) return;  // one reading a press
     startAudio();
     const k = keyOf(e);
     queueInput(k, isBreak(k));

@@ -124,6 +124,8 @@ std::optional<std::vector<ScriptItem>> parse_script(const std::vector<std::strin
         if (token.starts_with("shot:") && token.size() > 5) {
             item.kind = ScriptItem::SHOT;
             item.file = token.substr(5);
+        } else if (token == "scroll-lock") {
+            item.kind = ScriptItem::READ;
         } else if (!parse_key(token, item.key)) {
             error = "bad token: " + quoted(token);
             return std::nullopt;

@@ -15,6 +15,7 @@
 #include "platform/picture_scale.h"
 #include "platform/pointer.h"
 #include "platform/raster.h"
+#include "platform/sinks.h"
 #include "platform/timeline.h"
 #include "sdl_audio.h"
 #include "sdl_drivers.h"
@@ -22,6 +23,7 @@
 #include "sdl_present.h"
 #include "sdl_window_check.h"
 #include "signal_watch.h"
+#include "speech_dispatcher.h"
 #include "terminal_input.h"
 #include "x_errors.h"
 
@@ -58,6 +60,8 @@ public:
     void console_line(std::string_view text) override;
     [[noreturn]] void exit(int code) override { finish(code, true); }
     std::uint64_t clock_seed() override;
+    Voice* voice() override { return speech_.started() ? &speech_ : nullptr; }
+    void enable_speech() { speech_.start(); }
 
 private:
     std::int64_t program_now_us() const;
@@ -74,6 +78,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     Presenter presenter_;
+    SpeechDispatcher speech_;
     bool fullscreen_ = true;
     PressedKey pressed_key_;  // what becomes of the text the last key press types
     bool needs_present_ = true;
@@ -168,6 +173,7 @@ void SdlBackend::handle(const SDL_Event& e) {
             if (action.kind == KeyAction::PUSH) push_key(action.key);
             if (action.kind == KeyAction::TOGGLE_FULLSCREEN && !e.key.repeat)
                 toggle_pending_ = !toggle_pending_;
+            if (action.kind == KeyAction::READ_SCREEN && !e.key.repeat) ask_for_reading();
             break;
         }
         case SDL_TEXTINPUT:
@@ -338,3 +344,5 @@ SdlBackend the_backend;
 }  // namespace
 
 Backend& sdl_backend() { return the_backend; }
+
+void enable_speech() { the_backend.enable_speech(); }

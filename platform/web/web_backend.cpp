@@ -20,9 +20,11 @@
 #include "platform/pointer.h"
 #include "platform/random.h"
 #include "platform/raster.h"
+#include "platform/sinks.h"
 #include "platform/timeline.h"
 #include "web_keys.h"
 #include "web_page_facts.h"
+#include "web_voice.h"
 
 // The page's side of each operation lives in LumboPage (web/page.js).
 // The bodies are JavaScript: clang-format would split its operators (=>,
@@ -157,6 +159,7 @@ public:
     }
 
     void text_entry(bool on) override { web_text_entry(on ? 1 : 0); }
+    Voice* voice() override { return &web_voice(); }
 
     void set_seed(std::uint64_t seed) { seed_ = seed; }
 
@@ -179,7 +182,8 @@ private:
                 continue;
             }
             int entry = web_key_entry(web_key_event(key, taken));
-            if (entry != NO_KEY) push_key(static_cast<KeyEntry>(entry));
+            if (entry == READ_SCREEN) ask_for_reading();
+            if (entry >= 0) push_key(static_cast<KeyEntry>(entry));
         }
     }
 

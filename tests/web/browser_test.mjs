@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Plays the browser build in headless Chromium and checks that every screen
 // is pixel for pixel the one lumbo4-replay draws after the same keys, that
+// the page's live region, as the accessibility tree shows it, holds the
+// lines the replay says for that screen (--speech) and the canvas's label
+// what Scroll Lock would read of it, that
 // both ways out end the game with the final screen, and that sound starts
 // with the first key and its tones keep their lengths on the audio clock;
 // that ?random= is read whole, and a bad list refused with the console's
@@ -29,8 +32,10 @@ const KEY_TIMEOUT_MS = 30000;
 // as they are, or (beyond ASCII) through the DevTools protocol.
 const NAMED_KEYS = {
   space: 'Space', enter: 'Enter', left: 'ArrowLeft', right: 'ArrowRight', up: 'ArrowUp', home: 'Home',
-  'ctrl-break': 'Control+Pause',
+  'ctrl-break': 'Control+Pause', 'scroll-lock': 'ScrollLock',
 };
+// Keys that the program never reads: nothing to wait for but what they say.
+const UNREAD_KEYS = new Set(['scroll-lock']);
 // How long each tone the game plays lasts, in seconds.
 const TONE_LENGTHS = { 440: 0.015, 300: 0.020, 700: 0.070 };
 
@@ -38,6 +43,7 @@ const TONE_LENGTHS = { 440: 0.015, 300: 0.020, 700: 0.070 };
 const PLAY = [
   { name: 'title', keys: [] },
   { name: 'menu', keys: ['space'] },
+  { name: 'menu-read', keys: ['scroll-lock'] },
   { name: 'rules-1', keys: ['r'] },
   { name: 'rules-2', keys: ['right'] },
   { name: 'rules-back', keys: ['home'] },
@@ -50,6 +56,7 @@ const PLAY = [
   { name: 'match-left', keys: ['left'] },
   { name: 'match-move-1', keys: ['space'] },
   { name: 'match-move-2', keys: ['right', 'right', 'space'] },
+  { name: 'match-read', keys: ['scroll-lock'] },
   // Two more moves and the CPU completes four; Up at the closing prompt
   // leaves its scan code, 72 ('H'), for the menu: the help page opens.
   { name: 'match-move-3', keys: ['left', 'space'] },
@@ -141,6 +148,78 @@ function expectedScreens(replay, steps, out, label, random = RANDOM) {
   return files.map((f) => decodePng(fs.readFileSync(f)).rgba);
 }
 
+// What the replay says on the screen after each step: the lines since the
+// last screen cut them short, and what Scroll Lock would read there (null
+// after the game has ended).
+function expectedSpeech(replay, steps) {
+  const tokens = [];
+  const said = (more) => {
+    const out = execFileSync(replay, ['--speech', '--seed', SEED, '--random', RANDOM, ...tokens, ...more],
+      { stdio: ['ignore', 'pipe', 'inherit'] }).toString();
+    const lines = [];
+    for (const line of out.split('\n')) {
+      const event = line.slice(line.indexOf(' ') + 1);
+      if (event === 'hush') lines.length = 0;
+      else if (event.startsWith('say ')) lines.push(event.slice(4));
+    }
+    return lines;
+  };
+  return steps.map((step) => {
+    tokens.push(...step.keys.map((k) => k.replace(/^text:/, '')));
+    const lines = said([]);
+    const reading = step.exitCode === undefined ? said(['scroll-lock']).slice(lines.length) : null;
+    return { lines, label: reading && describe(reading) };
+  });
+}
+
+// Lines as the canvas's label joins them: a line that ends in its own stop
+// needs only a blank after it.
+function describe(lines) {
+  return lines.reduce((all, line) => (all === '' ? line : all + (/[.?!:;,]$/.test(all) ? ' ' : '. ') + line), '');
+}
+
+// The live region and the canvas as the accessibility tree has them.
+async function heardOnPage(page, cdp) {
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const domId = async (id) => {
+    const { result } = await cdp.send('Runtime.evaluate', { expression: `document.getElementById('${id}')` });
+    const { node } = await cdp.send('DOM.describeNode', { objectId: result.objectId });
+    return node.backendNodeId;
+  };
+  const regionId = await domId('spoken'), canvasId = await domId('screen');
+  const region = nodes.find((n) => n.backendDOMNodeId === regionId);
+  const canvas = nodes.find((n) => n.backendDOMNodeId === canvasId);
+  const text = (n) => n.role?.value === 'StaticText' ? n.name?.value ?? ''
+    : (n.childIds ?? []).map((c) => text(byId.get(c))).join('');
+  const property = (n, name) => n?.properties?.find((p) => p.name === name)?.value?.value;
+  return {
+    live: property(region, 'live'),
+    lines: region ? (region.childIds ?? []).map((c) => text(byId.get(c))).filter((t) => t !== '') : [],
+    role: canvas?.role?.value, label: canvas?.name?.value,
+    lang: await page.evaluate(() => document.documentElement.lang),
+  };
+}
+
+async function checkSpeech(page, cdp, expected, label) {
+  let heard = null;
+  // What a key sets going is said by the time the program waits again.
+  for (let tries = 0; tries < 100; ++tries) {
+    heard = await heardOnPage(page, cdp);
+    if (JSON.stringify(heard.lines) === JSON.stringify(expected.lines)) break;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  const lines = heard.live === 'polite' && JSON.stringify(heard.lines) === JSON.stringify(expected.lines);
+  check(lines, `${label}: the live region holds the ${expected.lines.length} lines the replay says`,
+    lines ? '' : `live ${heard.live}; expected ${JSON.stringify(expected.lines)}, heard ${JSON.stringify(heard.lines)}`);
+  if (expected.label !== null) {
+    const labelled = heard.role === 'image' && heard.label === expected.label;
+    check(labelled, `${label}: the canvas is an image labelled with what it shows`, labelled ? '' :
+      `role ${heard.role}, label ${JSON.stringify(heard.label)}, expected ${JSON.stringify(expected.label)}`);
+  }
+  check(heard.lang === 'it', `${label}: the page stays Italian`, heard.lang);
+}
+
 let passed = 0, failed = 0;
 function check(ok, what, detail = '') {
   if (ok) ++passed;
@@ -180,6 +259,10 @@ async function tapAt(page, x, y) {
 
 async function pressKey(page, cdp, token) {
   const before = (await status(page)).reads;
+  if (UNREAD_KEYS.has(token)) {
+    await page.keyboard.press(NAMED_KEYS[token]);
+    return null;
+  }
   const click = /^click:(\d+),(\d+)$/.exec(token);
   if (click) {
     await tapAt(page, Number(click[1]), Number(click[2]));
@@ -320,7 +403,7 @@ async function checkToneContract(page, label) {
     JSON.stringify(r));
 }
 
-async function play(browser, url, steps, expected, label, out, firstKeyChecks, page = null) {
+async function play(browser, url, steps, expected, label, out, firstKeyChecks, page = null, speech = null) {
   page ??= await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -343,6 +426,10 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks, p
   for (const [n, step] of steps.entries()) {
     let before = null;
     for (const [k, key] of step.keys.entries()) {
+      if (UNREAD_KEYS.has(key)) {
+        await pressKey(page, cdp, key);
+        continue;
+      }
       if (key.startsWith('text:')) {
         const focused = await page.evaluate(() => LumboPage.status.textEntry &&
           document.activeElement === document.getElementById('text-entry'));
@@ -368,6 +455,7 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks, p
     } else {
       compareScreen(await canvasPixels(page), expected[n], `${label}-${step.name}`, out);
     }
+    if (speech) await checkSpeech(page, cdp, speech[n], `${label}-${step.name}`);
   }
   if (firstKeyChecks || busy) checkToneLengths((await status(page)).tones, label + (busy ? ' (main thread busy)' : ''));
   if (firstKeyChecks) await checkKeydowns(page, label);
@@ -571,8 +659,8 @@ async function main() {
       }
     }
     if (!sizesOnly) {
-      await play(browser, server.url, PLAY, expectedPlay, 'play', out, true);
-      await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false);
+      await play(browser, server.url, PLAY, expectedPlay, 'play', out, true, null, expectedSpeech(replay, PLAY));
+      await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false, null, expectedSpeech(replay, LEAVE));
       await checkRandomLists(browser, server.url, replay, out);
     }
     for (const size of SIZES) await showAt(browser, server.url, size, expectedPlay, out, figures);

@@ -42,6 +42,7 @@ ClickTargets draw_help_page() {
     targets.boxes[1] = key_cap_box(316, 165, KeyCap::SMALL_LEFT_ARROW, extended_key(SCAN_LEFT));
     targets.boxes[2] = key_cap_box(376, 165, KeyCap::SMALL_RIGHT_ARROW, extended_key(SCAN_RIGHT));
     targets.box_count = 3;
+    targets.back = PAGE_KEY_BACK;
     return targets;
 }
 }  // namespace

@@ -75,6 +75,7 @@ std::uint8_t show_page_1() {
         draw_turn_page("Pagina seguente."_cp437, 408, KeyCap::SMALL_RIGHT_ARROW, SCAN_RIGHT);
     targets.boxes[1] = draw_back_to_title(LEFT_TEXT, 50, 53);
     targets.box_count = 2;
+    targets.back = PAGE_KEY_BACK;
 
     draw_winning_lines();
     set_click_targets(targets);
@@ -91,6 +92,7 @@ std::uint8_t show_page_2() {
         draw_turn_page("Pagina precedente."_cp437, 390, KeyCap::SMALL_LEFT_ARROW, SCAN_LEFT);
     targets.boxes[1] = draw_back_to_title(LEFT_TEXT, 50, 53);
     targets.box_count = 2;
+    targets.back = PAGE_KEY_BACK;
 
     draw_page_body(RULES_PAGE_2_BODY, PAGE_BODY_STYLE);
     set_click_targets(targets);

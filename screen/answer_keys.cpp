@@ -38,6 +38,9 @@ int ask_yes_no(std::int16_t y, const char* yes_line) {
     targets.boxes[1] =
         with_text(key_cap_box(543, no_cap_y, KeyCap::LARGE, 'N'), 320, no_y, no_line);
     targets.box_count = 2;
+    // A pad starts on N and backs out with it, so it never quits by accident.
+    targets.back = 'N';
+    targets.first_focus = 1;
     set_click_targets(targets);
 
     const int answer = read_yes_no();

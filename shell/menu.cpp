@@ -74,6 +74,7 @@ void run_menu() {
                                          MENU_LINE_X, menu_line_y(k), MENU_ITEMS[k]);
         }
         targets.box_count = 7;
+        targets.back = 'E';
         set_click_targets(targets);
 
         menu_key = read_menu_key();

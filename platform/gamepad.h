@@ -67,6 +67,7 @@ bool focused_box(ClickBox& box);
 // outer edge and the width of its four bars.
 struct FocusFrame {
     int x = 0, y = 0, width = 0, height = 0, thickness = 0;
+    bool operator==(const FocusFrame&) const = default;
 };
 FocusFrame focus_frame(const PictureScale& scale, const ClickBox& box);
 // Not one of the palette's: the frame never passes for part of the game.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/gamepad.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/palette.h"
@@ -21,6 +22,7 @@
 #include "platform/random.h"
 #include "platform/raster.h"
 #include "web_keys.h"
+#include "web_pads.h"
 
 // The page's side of each operation lives in LumboPage (web/page.js).
 // The bodies are JavaScript: clang-format would split its operators (=>,
@@ -30,10 +32,15 @@ EM_JS(int, web_open_display, (), { return LumboPage.openDisplay() ? 1 : 0; });
 EM_JS(void, web_close_display, (), { LumboPage.closeDisplay(); });
 EM_JS(void, web_present, (const std::uint8_t* rgba), { LumboPage.present(HEAPU8, rgba); });
 // A key's modifiers (0…15), or TAKEN_CLICK with the point on the canvas
-// and the canvas's size, all in device pixels, in `click`; -1: nothing.
+// and the canvas's size, all in device pixels, in `click`, or TAKEN_PAD with
+// a pad's report (WebPadReport's numbers) there; -1: nothing.
 EM_JS(int, web_take_key, (char* key, int size, int* click), {
     const e = LumboPage.takeKey();
     if (!e) return -1;
+    if (e.pad) {
+        HEAP32.set([e.index, e.connected ? 1 : 0, e.standard ? 1 : 0, e.buttons, e.x, e.y], click >> 2);
+        return 17;
+    }
     if (e.click) {
         HEAP32.set([e.x, e.y, e.width, e.height], click >> 2);
         return 16;
@@ -41,7 +48,8 @@ EM_JS(int, web_take_key, (char* key, int size, int* click), {
     stringToUTF8(e.key, key, size);
     return (e.ctrl ? 1 : 0) | (e.alt ? 2 : 0) | (e.shift ? 4 : 0) | (e.meta ? 8 : 0);
 });
-EM_ASYNC_JS(void, web_wait_key, (), { await LumboPage.keyArrived(); });
+// At most `timeout_ms` (-1: for ever), for a held pad's repeat.
+EM_ASYNC_JS(void, web_wait_key, (int timeout_ms), { await LumboPage.keyArrived(timeout_ms); });
 EM_JS(void, web_tone, (int hz, double program_ms), { LumboPage.tone(hz, program_ms); });
 EM_JS(void, web_tone_ends, (double program_ms), { LumboPage.toneEnds(program_ms); });
 EM_JS(void, web_console_line, (const char* utf8), { LumboPage.consoleLine(UTF8ToString(utf8)); });
@@ -58,13 +66,16 @@ EM_JS(int, web_url_param, (const char* name, char* out, int size), {
 });
 EM_JS(double, web_date_now, (), { return Date.now(); });
 EM_JS(void, web_text_entry, (int on), { LumboPage.textEntry(on != 0); });
+EM_JS(void, web_focus, (int on, int left, int top, int right, int bottom), {
+    LumboPicture.focus(on ? [left, top, right, bottom] : null);
+});
 // clang-format on
 
 namespace {
 // What web_note reports, for the page's status (and the browser test).
-constexpr int NOTE_LOOK = 0, NOTE_WAITING = 1, NOTE_WOKEN = 2, NOTE_KEY_READ = 3;
-// What web_take_key returns for a click.
-constexpr int TAKEN_CLICK = 16;
+constexpr int NOTE_LOOK = 0, NOTE_WAITING = 1, NOTE_WOKEN = 2, NOTE_KEY_READ = 3, NOTE_PAD_READ = 4;
+// What web_take_key returns for a click and for a pad's report.
+constexpr int TAKEN_CLICK = 16, TAKEN_PAD = 17;
 
 // A delay starts from the previous timeline point (a delay's deadline or a
 // tone) when the program left that point no more than this long ago: the
@@ -107,7 +118,7 @@ public:
             on_timeline_ = false;
             present();
             web_note(NOTE_WAITING);
-            web_wait_key();
+            web_wait_key(pads_.wait_limit_ms(static_cast<std::int64_t>(clock())));
             last_yield_ = clock();
             web_note(NOTE_WOKEN);
             take_keys();
@@ -183,35 +194,56 @@ private:
 
     void take_keys() {
         char key[64];
-        int click[4];
+        int click[6];
         for (int mods; (mods = web_take_key(key, sizeof key, click)) >= 0;) {
             if (mods == TAKEN_CLICK) {
                 take_click(click);
+                continue;
+            }
+            if (mods == TAKEN_PAD) {
+                pads_.take({click[0], click[1] != 0, click[2] != 0,
+                            static_cast<std::uint32_t>(click[3]), click[4], click[5]},
+                           static_cast<std::int64_t>(clock()));
                 continue;
             }
             int entry = web_key_entry(
                 {key, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0});
             if (entry != NO_KEY) push_key(static_cast<KeyEntry>(entry));
         }
+        pads_.tick(static_cast<std::int64_t>(clock()));
     }
 
     // The canvas may hold bars around the picture: the point goes back
     // through the same fit that placed the picture there.
-    static void take_click(const int (&click)[4]) {
+    static void take_click(const int (&click)[6]) {
         int x = 0, y = 0;
         if (picture_point(plan_picture_scale(click[2], click[3]), click[0], click[1], x, y))
             push_click(x, y);
     }
 
-    // Shows the raster when it changed since it was last shown.
+    // Shows the raster when it changed since it was last shown, and the
+    // pad's focus when it moved.
     void present() {
         const Raster& r = screen_raster();
+        if (display_open_) show_focus();
         if (!display_open_ || (shown_ && r.generation == shown_generation_)) return;
         static std::array<std::uint8_t, 4 * SCREEN_WIDTH * SCREEN_HEIGHT> rgba;
         palette_to_rgba(r.pixels.data(), r.pixels.size(), rgba.data());
         web_present(rgba.data());
         shown_ = true;
         shown_generation_ = r.generation;
+    }
+
+    // The page frames the focused box over its picture (web/picture.js).
+    void show_focus() {
+        ClickBox box{};
+        const bool on = focused_box(box);
+        const bool same_box = box.left == focus_.left && box.top == focus_.top &&
+                              box.right == focus_.right && box.bottom == focus_.bottom;
+        if (on == focus_shown_ && (!on || same_box)) return;
+        web_focus(on ? 1 : 0, box.left, box.top, box.right, box.bottom);
+        focus_shown_ = on;
+        focus_ = box;
     }
 
     static inline const double start_ = emscripten_get_now();
@@ -224,6 +256,9 @@ private:
     bool tone_without_end_ = false;  // a tone sounds and its end is not scheduled
     double last_yield_ = 0;
     std::optional<std::uint64_t> seed_;
+    WebPads pads_;
+    bool focus_shown_ = false;
+    ClickBox focus_{};
 };
 
 WebBackend the_backend;
@@ -232,6 +267,7 @@ WebBackend the_backend;
 class KeyReadNotes final : public Sink {
 public:
     void key_read(int) override { web_note(NOTE_KEY_READ); }
+    void pad_read(PadButton, int) override { web_note(NOTE_PAD_READ); }
 };
 
 KeyReadNotes key_read_notes;
@@ -256,6 +292,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_scale(int out_width, int out_hei
         case 2: return s.y;
         case 3: return s.width;
         case 4: return s.height;
+        default: return -1;
+    }
+}
+
+// The frame the page draws round the focused box (left, top, right,
+// bottom in the picture) on its canvas of `out_width` x `out_height`
+// device pixels: one field a call (0 x, 1 y, 2 width, 3 height, 4 the
+// bars' width, 5 the colour as 0xRRGGBB), like web_picture_scale.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_focus_frame(int out_width, int out_height, int left,
+                                                    int top, int right, int bottom, int field) {
+    const ClickBox box{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                       static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom), 0};
+    const FocusFrame f = focus_frame(plan_picture_scale(out_width, out_height), box);
+    switch (field) {
+        case 0: return f.x;
+        case 1: return f.y;
+        case 2: return f.width;
+        case 3: return f.height;
+        case 4: return f.thickness;
+        case 5: return static_cast<int>(FOCUS_FRAME_RGB);
         default: return -1;
     }
 }

@@ -8,8 +8,8 @@
 
 namespace {
 // How often the devices are read while a pad is plugged in (a press waits
-// at most this long; reading them costs 0.4 % of a core at 50 a second),
-// and how often SDL looks for a new one while none is.
+// at most this long; 50 reads a second cost about half a per cent of a
+// core), and how often SDL looks for a new one while none is.
 constexpr int PAD_POLL_MS = 20;
 constexpr int PLUG_POLL_MS = 500;
 

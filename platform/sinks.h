@@ -7,18 +7,22 @@
 
 #include <cstdint>
 
+#include "platform/gamepad.h"
 #include "platform/keyboard.h"
 
 class Sink {
 public:
     virtual ~Sink() = default;
 
-    // Input: a key or click went into the queue (typed, clicked, scripted).
+    // Input: a key, click or pad press went into the queue (typed, clicked,
+    // pressed, scripted).
     virtual void key_pushed(KeyEntry /*key*/) {}
     // The game read `byte` (a key's 0 and its scan code are two reads).
     virtual void key_read(int /*byte*/) {}
     // A click at (x, y) was read and typed `keys` keys.
     virtual void click_read(int /*x*/, int /*y*/, int /*keys*/) {}
+    // A pad's press of `button` was read and typed `keys` keys.
+    virtual void pad_read(PadButton /*button*/, int /*keys*/) {}
     // A tone of `hz` starts now; 0 stops it.
     virtual void sound_changed(int /*hz*/) {}
     // The whole screen was cleared: a new screen begins.

@@ -84,6 +84,9 @@ public:
         log("click " + std::to_string(x) + "," + std::to_string(y) + " types " +
             std::to_string(keys));
     }
+    void pad_read(PadButton button, int keys) override {
+        log("pad " + std::string(pad_button_name(button)) + " types " + std::to_string(keys));
+    }
     void text_drawn(int x, int y, const char* text) override {
         log("text " + std::to_string(x) + " " + std::to_string(y) + " " + cp437_to_utf8(text));
     }

@@ -19,7 +19,7 @@
 struct ScriptItem {
     // READ: the key that asks to hear the screen read out (Scroll Lock).
     enum Kind { KEY, SHOT, READ } kind = KEY;
-    KeyEntry key = 0;         // KEY: what goes into the keyboard queue (a key or a click)
+    KeyEntry key = 0;         // KEY: what goes into the keyboard queue (a key, click or pad press)
     std::string file;         // SHOT: the file name it was asked under
     std::optional<int> wait;  // wait:MS before it: due MS after the previous item
     std::string token;        // as written, for messages

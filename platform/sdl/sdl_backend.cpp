@@ -19,6 +19,7 @@
 #include "platform/timeline.h"
 #include "sdl_audio.h"
 #include "sdl_drivers.h"
+#include "sdl_gamepad.h"
 #include "sdl_keys.h"
 #include "sdl_present.h"
 #include "sdl_window_check.h"
@@ -79,6 +80,7 @@ private:
     SDL_Window* window_ = nullptr;
     Presenter presenter_;
     SpeechDispatcher speech_;
+    SdlGamepads gamepads_;
     bool fullscreen_ = true;
     PressedKey pressed_key_;  // what becomes of the text the last key press types
     bool needs_present_ = true;
@@ -132,11 +134,13 @@ bool SdlBackend::open_display() {
     set_signal_wake_event(wake_event != static_cast<Uint32>(-1) ? wake_event : 0);
     SDL_StartTextInput();
     audio_open(real_now_us);
+    gamepads_.open();
     return true;
 }
 
 void SdlBackend::close_display() {
     set_signal_wake_event(0);
+    gamepads_.close();
     presenter_.close();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -158,6 +162,7 @@ void SdlBackend::take_signals() {
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
+    if (gamepads_.handle(e, real_now_us() / 1000)) return;
     switch (e.type) {
         case SDL_QUIT: finish(0, false);
         case SDL_WINDOWEVENT:
@@ -196,6 +201,7 @@ void SdlBackend::handle(const SDL_Event& e) {
 }
 
 void SdlBackend::drain_events() {
+    gamepads_.update(real_now_us() / 1000);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     take_signals();
@@ -224,8 +230,8 @@ void SdlBackend::take_late_fullscreen() {
 }
 
 // Waits for an event, at most `timeout_ms` (-1: for ever), no longer than
-// until the sound device may close, and while full screen is awaited no
-// longer than FULLSCREEN_LOOK_MS.
+// until the sound device may close or the pads are to be read, and while
+// full screen is awaited no longer than FULLSCREEN_LOOK_MS.
 void SdlBackend::wait_for_event(int timeout_ms) {
     std::int64_t audio_due = audio_idle_due_us();
     if (audio_due != std::numeric_limits<std::int64_t>::max()) {
@@ -235,6 +241,8 @@ void SdlBackend::wait_for_event(int timeout_ms) {
     }
     if (fullscreen_asked_until_us_ && (timeout_ms < 0 || timeout_ms > FULLSCREEN_LOOK_MS))
         timeout_ms = FULLSCREEN_LOOK_MS;
+    const int until_pads = gamepads_.wait_limit_ms(real_now_us() / 1000);
+    if (until_pads >= 0 && (timeout_ms < 0 || until_pads < timeout_ms)) timeout_ms = until_pads;
     SDL_Event e;
     if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) handle(e);
     drain_events();

@@ -151,6 +151,8 @@ if(LUMBO4_HOMEPAGE)
 endif()
 # The dependencies are read off the programs themselves by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# lumbo4 --speech reads the game aloud through it; without it the game is silent.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS speech-dispatcher)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The same commit gives the same package, wherever and whenever it is built:
 # cpack stamps every file with SOURCE_DATE_EPOCH, which packaging/cpack.cmake

@@ -7,6 +7,7 @@
 #include <string_view>
 
 struct KeyQueue;
+class Voice;
 
 class Backend {
 public:
@@ -40,6 +41,9 @@ public:
     // The game takes typed characters (or stops): where there is no
     // keyboard, the backend raises one on the screen.
     virtual void text_entry(bool /*on*/) {}
+
+    // The voice that reads the game aloud; none where speech is off.
+    virtual Voice* voice() { return nullptr; }
 };
 
 // The backend chosen in the machine (machine.h), or a stand-in that shows

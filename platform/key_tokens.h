@@ -34,5 +34,5 @@ inline constexpr NamedKey NAMED_KEYS[] = {
 
 // The one token that types `key`: its name above, the character itself
 // (printable ASCII, and the code page's letters beyond it), byte:N, ext:N
-// or click:X,Y.
+// click:X,Y or pad:BUTTON.
 std::string key_token(KeyEntry key);

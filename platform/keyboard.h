@@ -8,7 +8,8 @@
 #include "platform/scan_codes.h"
 
 // One queued key: a character byte, KEY_EXTENDED | scan code, KEY_BREAK, or
-// a click at a point of the picture still to be turned into keys.
+// a click at a point of the picture or a pad press (gamepad.h) still to be
+// turned into keys.
 using KeyEntry = std::uint32_t;
 constexpr KeyEntry KEY_EXTENDED = 0x100;
 constexpr KeyEntry KEY_BREAK = 0x200;  // Ctrl+Break
@@ -48,8 +49,9 @@ void reset_key_queue();
 bool push_key(KeyEntry key);
 bool queue_empty();
 
-// Waits for a key and returns one byte (see above). A click is read as the
-// keys it types on the screen reading it (see pointer.h); one that types none
+// Waits for a key and returns one byte (see above). A click or a pad press is
+// read as the keys it types on the screen reading it (see pointer.h,
+// gamepad.h); one that types none
 // is passed over as if it had never been. Ctrl+Break never comes
 // out of here: it empties the queue, writes "^C" and ends with exit code 255.
 int read_key();

@@ -8,7 +8,10 @@
 #include "platform/random.h"
 #include "platform/sinks.h"
 
-void delay_ms(int ms) { backend().delay(ms); }
+void delay_ms(int ms) {
+    notify_sinks(&Sink::waiting);
+    backend().delay(ms);
+}
 
 void sound_on(int hz) {
     backend().tone(hz);

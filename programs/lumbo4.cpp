@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/recording.h"
@@ -15,9 +16,11 @@
 #include "platform/sdl/console_output.h"
 #include "platform/sdl/run_options.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/settings.h"
 #include "platform/services.h"
 #include "platform/sinks.h"
 #include "shell/program.h"
+#include "speech/speech_sink.h"
 
 namespace {
 constexpr Text CANNOT_RECORD = {"lumbo4: cannot record to ", "lumbo4: impossibile registrare in "};
@@ -68,7 +71,9 @@ int main(int argc, char** argv) {
     try {
         watch_signals();
         use_run_options(options);
+        if (run_settings().speech) enable_speech();
         set_backend(&sdl_backend());
+        ReadAloud aloud;
         run_program();
     } catch (const std::bad_alloc&) {
         cannot_run("out of memory");

@@ -130,6 +130,8 @@ for package in libc6 libgcc-s1 libstdc++6 libsdl2-2.0-0; do
   echo "$game_needs" | grep -qx "$package" || fail "the game does not load $package's library"
 done
 ! echo "$game_needs" | grep -q libpng || fail "the game itself loads libpng"
+suggests=$(dpkg-deb -f "$deb" Suggests)
+[ "$suggests" = speech-dispatcher ] || fail "Suggests '$suggests', not speech-dispatcher (for --speech)"
 
 step "desktop entry, AppStream data, copyright"
 desktop=$work/pkg/usr/share/applications/$id.desktop

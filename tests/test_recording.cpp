@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/gamepad.h"
 #include "platform/key_tokens.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -28,6 +29,8 @@ TEST(KeyTokens, EveryKeyTheQueueHoldsReadsBackAsItself) {
                                   click_entry(320, 200)};
     for (KeyEntry byte = 1; byte <= 255; ++byte) keys.push_back(byte);
     for (int scan = 0; scan <= 255; ++scan) keys.push_back(extended_key(scan));
+    for (int button = 0; button < PAD_BUTTONS; ++button)
+        keys.push_back(pad_entry(static_cast<PadButton>(button)));
     for (KeyEntry key : keys) {
         const std::string token = key_token(key);
         std::string error;
@@ -43,6 +46,7 @@ TEST(KeyTokens, EveryKeyTheQueueHoldsReadsBackAsItself) {
     EXPECT_EQ(key_token(extended_key(59)), "ext:59");
     EXPECT_EQ(key_token(255), "byte:255");  // a no-break space would look blank
     EXPECT_EQ(key_token(click_entry(12, 34)), "click:12,34");
+    EXPECT_EQ(key_token(pad_entry(PadButton::START)), "pad:start");
 }
 
 TEST(Recording, EachKeyIsWrittenTheMomentItIsPushedWithItsWait) {

@@ -86,15 +86,17 @@ start_window_manager() {
 }
 
 # start_game NAME [VAR=VALUE...]: starts the game on the Xvfb display with
-# that extra environment; sets game_pid and window. Standard output goes to
-# NAME.out, or to the open file descriptor $game_stdout_fd when it is set.
+# that extra environment and the options in the array game_args; sets
+# game_pid and window. Standard output goes to NAME.out, or to the open file
+# descriptor $game_stdout_fd when it is set.
+game_args=()
 start_game() {
   local name=$1
   shift
   if [ -n "${game_stdout_fd:-}" ]; then
-    env "$@" "$game" </dev/null >&"$game_stdout_fd" 2>"$work/$name.err" &
+    env "$@" "$game" "${game_args[@]}" </dev/null >&"$game_stdout_fd" 2>"$work/$name.err" &
   else
-    env "$@" "$game" </dev/null >"$work/$name.out" 2>"$work/$name.err" &
+    env "$@" "$game" "${game_args[@]}" </dev/null >"$work/$name.out" 2>"$work/$name.err" &
   fi
   game_pid=$!
   window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Lumbo 4$' | head -n 1) ||

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's side of the web backend (platform/web/web_backend.cpp): the keys,
 // the tones, full screen and the screen shown once the game ended; the picture
-// is shown by LumboPicture (web/picture.js).
+// is shown by LumboPicture (web/picture.js), the pads read by LumboPad
+// (web/gamepad.js).
 'use strict';
 
 const LumboPage = (() => {
@@ -21,6 +22,9 @@ const LumboPage = (() => {
     console: [],
     tones: [],    // the last tones scheduled: [hz, audio time in seconds]
     clicks: 0,    // presses on the canvas
+    padReads: 0,  // pad presses the program read (each typing a key or none)
+    inputs: 0,    // keys, clicks and pad reports queued for the program
+    inputsAtWait: 0,  // inputs when the current or last wait began (all taken then)
     textEntry: false,  // the game takes typed characters (the field has the focus)
     get audio() { return audio ? audio.state : 'none'; },
     get level() { return gain ? gain.gain.value : 0; },  // the speaker's gain now
@@ -69,6 +73,7 @@ const LumboPage = (() => {
       toggleFullScreen();
       return;
     }
+    if (e.key === 'ScrollLock' && e.repeat) return;  // one reading a press
     startAudio();
     const k = keyOf(e);
     queueInput(k, isBreak(k));
@@ -77,7 +82,10 @@ const LumboPage = (() => {
 
   // A key or a click for the program; `always` even into a full buffer.
   function queueInput(entry, always) {
-    if (keys.length < MAX_KEYS || always) keys.push(entry);
+    if (keys.length < MAX_KEYS || always) {
+      keys.push(entry);
+      ++status.inputs;
+    }
     if (wake) {
       const w = wake;
       wake = null;
@@ -282,9 +290,34 @@ const LumboPage = (() => {
       ++status.frames;
     },
     takeKey() { return keys.shift(); },
-    keyArrived() {
+    // Resolves when a key comes, or after `timeoutMs` (when not -1).
+    keyArrived(timeoutMs) {
       if (keys.length) return Promise.resolve();
-      return new Promise((resolve) => { wake = resolve; });
+      return new Promise((resolve) => {
+        wake = resolve;
+        if (timeoutMs >= 0) {
+          setTimeout(() => {
+            if (wake === resolve) {
+              wake = null;
+              resolve();
+            }
+          }, timeoutMs);
+        }
+      });
+    },
+    // A pad's report from LumboPad (web/gamepad.js), in turn with the keys.
+    // One that only moves the stick replaces such a report still waiting,
+    // so a shaking stick never fills the buffer.
+    padInput(report) {
+      if (status.ended) return;
+      const last = keys[keys.length - 1];
+      if (last && last.pad && last.index === report.index && last.buttons === report.buttons &&
+          last.connected === report.connected) {
+        keys[keys.length - 1] = { pad: true, ...report };
+        return;
+      }
+      startAudio();
+      queueInput({ pad: true, ...report }, false);
     },
     tone,
     toneMayEnd,
@@ -302,8 +335,11 @@ const LumboPage = (() => {
         ++status.waits;
         status.idle = true;
         status.readsAtWait = status.reads;
+        status.inputsAtWait = status.inputs;
       } else if (event === notes.woken) {
         status.idle = false;
+      } else if (event === notes.padRead) {
+        ++status.padReads;
       } else if (event === notes.keyRead) {
         ++status.reads;
       }

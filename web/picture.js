@@ -22,6 +22,9 @@ const LumboPicture = (() => {
   let drawn = false;
   // Where the picture was last drawn, in the canvas's device pixels.
   let plan = null;
+  // The box the pad's focus is on ([left, top, right, bottom] in the
+  // picture), framed over the drawn picture; null: none.
+  let focused = null;
 
   function planFor(width, height) {
     const field = (i) => Module._web_picture_scale(width, height, i);
@@ -98,7 +101,25 @@ const LumboPicture = (() => {
     context.putImageData(out, p.x, p.y);
   }
 
+  // The focus frame, where the program puts it for this canvas
+  // (web_focus_frame): over the picture, never in it.
+  function drawFocus() {
+    if (!focused) return;
+    const field = (i) => Module._web_focus_frame(canvas.width, canvas.height, ...focused, i);
+    const [x, y, w, h, bar] = [0, 1, 2, 3, 4].map(field);
+    context.fillStyle = '#' + field(5).toString(16).padStart(6, '0');
+    context.fillRect(x, y, w, bar);
+    context.fillRect(x, y + h - bar, w, bar);
+    context.fillRect(x, y, bar, h);
+    context.fillRect(x + w - bar, y, bar, h);
+  }
+
   function draw() {
+    drawPicture();
+    if (drawn) drawFocus();
+  }
+
+  function drawPicture() {
     if (!drawn) return;
     const p = planFor(canvas.width, canvas.height);
     const exact = p.exact;
@@ -162,6 +183,12 @@ const LumboPicture = (() => {
       image.data.set(heap.subarray(at, at + 4 * WIDTH * HEIGHT));
       sourceContext.putImageData(image, 0, 0);
       drawn = true;
+      draw();
+    },
+    get focused() { return focused; },
+    // Frames the box [left, top, right, bottom] of the picture, or none.
+    focus(box) {
+      focused = box;
       draw();
     },
   };

@@ -7,13 +7,15 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/random.h"
+#include "platform/voice.h"
 
 namespace {
 // Thrown to unwind the program when the replay is over.
 struct ReplayOver {};
 
-// The backend, and the sink that writes the log of what the game does.
-class HeadlessBackend final : public Backend, public Sink {
+// The backend, the sink that writes the log of what the game does, and the
+// voice that writes what it says there.
+class HeadlessBackend final : public Backend, public Sink, public Voice {
 public:
     HeadlessBackend(const std::vector<ScriptItem>& script, const ReplayOptions& options,
                     ReplayResult& result)
@@ -83,10 +85,17 @@ public:
     // Kept beside the log, which stays what it was before pointers.
     void text_entry(bool on) override { result_.text_entry.push_back({now_, on}); }
 
+    Voice* voice() override { return options_.speech ? this : nullptr; }
+    void say(std::string_view utf8) override { log("say " + std::string(utf8)); }
+    void hush() override { log("hush"); }
+
     void key_read(int byte) override { log("key " + std::to_string(byte)); }
     void click_read(int x, int y, int keys) override {
         log("click " + std::to_string(x) + "," + std::to_string(y) + " types " +
             std::to_string(keys));
+    }
+    void pad_read(PadButton button, int keys) override {
+        log("pad " + std::string(pad_button_name(button)) + " types " + std::to_string(keys));
     }
     void text_drawn(int x, int y, const char* text) override {
         log("text " + std::to_string(x) + " " + std::to_string(y) + " " + cp437_to_utf8(text));
@@ -110,6 +119,8 @@ private:
         last_item_time_ = now_;
         if (item.kind == ScriptItem::KEY) {
             push_key(item.key);
+        } else if (item.kind == ScriptItem::READ) {
+            ask_for_reading();
         } else {
             Shot shot{item.file, now_, screen_raster().pixels};
             if (options_.shot_sink)

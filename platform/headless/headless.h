@@ -17,8 +17,9 @@
 #include "tone_contract.h"
 
 struct ScriptItem {
-    enum Kind { KEY, SHOT, SEED } kind = KEY;
-    KeyEntry key = 0;         // KEY: what goes into the keyboard queue (a key or a click)
+    // READ: the key that asks to hear the screen read out (Scroll Lock).
+    enum Kind { KEY, SHOT, READ, SEED } kind = KEY;
+    KeyEntry key = 0;         // KEY: what goes into the keyboard queue (a key, click or pad press)
     std::string file;         // SHOT: the file name it was asked under
     std::uint64_t seed = 0;   // SEED: what the next draw of lots takes from the clock
     std::optional<int> wait;  // wait:MS before it: due MS after the previous item
@@ -40,6 +41,9 @@ struct ReplayOptions {
     std::uint64_t seed = 1;
     std::vector<double> random;  // random_real returns these first
     bool no_graphics = false;    // initgraph fails
+    // The log says what a voice reading the game aloud would say ("say
+    // TEXT") and where it would stop ("hush"): the backend has a voice.
+    bool speech = false;
     // Stops the replay once program time would pass this many ms (0: never),
     // so a program that keeps waiting without asking for a key cannot run on.
     std::int64_t max_time_ms = 0;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Replay tokens: the keys a player would type, clicks, screenshots and pauses.
+// Replay tokens: the keys a player would type, clicks, pad presses,
+// screenshots and pauses.
 #include <charconv>
 #include <string_view>
 
 #include "headless.h"
 #include "platform/cp437.h"
+#include "platform/gamepad.h"
 #include "platform/key_tokens.h"
 #include "platform/raster.h"
 
@@ -34,8 +36,20 @@ bool parse_click(std::string_view t, KeyEntry& key) {
     return true;
 }
 
+// "pad:NAME": a pad's press of that button.
+bool parse_pad(std::string_view t, KeyEntry& key) {
+    if (!t.starts_with("pad:")) return false;
+    for (int b = 0; b < PAD_BUTTONS; ++b) {
+        if (t.substr(4) == PAD_BUTTON_NAMES[b]) {
+            key = pad_entry(static_cast<PadButton>(b));
+            return true;
+        }
+    }
+    return false;
+}
+
 bool parse_key(std::string_view t, KeyEntry& key) {
-    if (parse_click(t, key)) return true;
+    if (parse_click(t, key) || parse_pad(t, key)) return true;
     for (const auto& named : NAMED_KEYS) {
         if (t == named.name) {
             key = named.key;
@@ -118,6 +132,8 @@ std::optional<std::vector<ScriptItem>> parse_script(const std::vector<std::strin
         if (token.starts_with("shot:") && token.size() > 5) {
             item.kind = ScriptItem::SHOT;
             item.file = token.substr(5);
+        } else if (token == "scroll-lock") {
+            item.kind = ScriptItem::READ;
         } else if (!parse_key(token, item.key)) {
             error = "bad token: " + quoted(token);
             return std::nullopt;

@@ -18,17 +18,20 @@
 #include "platform/picture_scale.h"
 #include "platform/pointer.h"
 #include "platform/raster.h"
+#include "platform/sinks.h"
 #include "platform/timeline.h"
 #include "pointer_hiding.h"
 #include "run_options.h"
 #include "screenshot.h"
 #include "sdl_audio.h"
 #include "sdl_drivers.h"
+#include "sdl_gamepad.h"
 #include "sdl_keys.h"
 #include "sdl_present.h"
 #include "sdl_window_check.h"
 #include "settings.h"
 #include "signal_watch.h"
+#include "speech_dispatcher.h"
 #include "terminal_input.h"
 #include "volume_curve.h"
 #include "x_errors.h"
@@ -66,6 +69,8 @@ public:
     void console_line(std::string_view text) override;
     [[noreturn]] void exit(int code) override { finish(code, true); }
     std::uint64_t clock_seed() override;
+    Voice* voice() override { return speech_.started() ? &speech_ : nullptr; }
+    void enable_speech() { speech_.start(); }
     void use(const RunOptions& options);
     const Settings& settings() const { return settings_.run(); }
 
@@ -87,6 +92,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     Presenter presenter_;
+    SpeechDispatcher speech_;
+    SdlGamepads gamepads_;
     bool fullscreen_ = true;
     PressedKey pressed_key_;  // what becomes of the text the last key press types
     bool needs_present_ = true;
@@ -173,11 +180,13 @@ bool SdlBackend::open_display() {
         audio_set_amplitude(amplitude_for_volume(run.volume));
         audio_open(real_now_us);
     }
+    gamepads_.open();
     return true;
 }
 
 void SdlBackend::close_display() {
     set_signal_wake_event(0);
+    gamepads_.close();
     presenter_.close();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -199,6 +208,7 @@ void SdlBackend::take_signals() {
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
+    if (gamepads_.handle(e, real_now_us() / 1000)) return;
     switch (e.type) {
         case SDL_QUIT: finish(0, false);
         case SDL_WINDOWEVENT:
@@ -215,6 +225,7 @@ void SdlBackend::handle(const SDL_Event& e) {
             if (action.kind == KeyAction::PUSH) push_key(action.key);
             if (action.kind == KeyAction::TOGGLE_FULLSCREEN && !e.key.repeat)
                 toggle_pending_ = !toggle_pending_;
+            if (action.kind == KeyAction::READ_SCREEN && !e.key.repeat) ask_for_reading();
             if (action.kind == KeyAction::SAVE_PICTURE && !e.key.repeat) save_picture();
             if (fullscreen_ && pointer_.shown()) {
                 pointer_.key_pressed();
@@ -245,6 +256,7 @@ void SdlBackend::handle(const SDL_Event& e) {
 }
 
 void SdlBackend::drain_events() {
+    gamepads_.update(real_now_us() / 1000);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     take_signals();
@@ -298,8 +310,8 @@ void SdlBackend::take_late_fullscreen() {
 }
 
 // Waits for an event, at most `timeout_ms` (-1: for ever), no longer than
-// until the sound device may close, and while full screen is awaited no
-// longer than FULLSCREEN_LOOK_MS.
+// until the sound device may close or the pads are to be read, and while
+// full screen is awaited no longer than FULLSCREEN_LOOK_MS.
 void SdlBackend::wait_for_event(int timeout_ms) {
     std::int64_t audio_due = audio_idle_due_us();
     if (audio_due != std::numeric_limits<std::int64_t>::max()) {
@@ -315,6 +327,8 @@ void SdlBackend::wait_for_event(int timeout_ms) {
             std::max<std::int64_t>(0, (pointer_.due_us() - real_now_us()) / 1000 + 1);
         if (timeout_ms < 0 || until_rest < timeout_ms) timeout_ms = static_cast<int>(until_rest);
     }
+    const int until_pads = gamepads_.wait_limit_ms(real_now_us() / 1000);
+    if (until_pads >= 0 && (timeout_ms < 0 || until_pads < timeout_ms)) timeout_ms = until_pads;
     SDL_Event e;
     if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) handle(e);
     drain_events();
@@ -427,6 +441,8 @@ SdlBackend the_backend;
 }  // namespace
 
 Backend& sdl_backend() { return the_backend; }
+
+void enable_speech() { the_backend.enable_speech(); }
 
 void use_run_options(const RunOptions& options) { the_backend.use(options); }
 

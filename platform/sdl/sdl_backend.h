@@ -7,6 +7,9 @@
 #include "signal_watch.h"  // SIGINT is Ctrl+Break, SIGTERM an immediate quit
 
 Backend& sdl_backend();
+// Reads the game aloud through speech-dispatcher, from now on (off until
+// called, as the original had no speech).
+void enable_speech();
 
 struct RunOptions;
 struct Settings;

@@ -63,6 +63,10 @@ KeyAction translate_key(const SDL_Keysym& key, PressedKey& pressed) {
     if (sc == SDL_SCANCODE_CANCEL || key.sym == SDLK_CANCEL) return push(KEY_BREAK);
     if ((sc == SDL_SCANCODE_PAUSE || key.sym == SDLK_PAUSE) && ctrl) return push(KEY_BREAK);
 
+    // The PC's BIOS kept Scroll Lock as a state and never put it in the key
+    // buffer: free for hearing the screen, with whatever held with it.
+    if (sc == SDL_SCANCODE_SCROLLLOCK) return {KeyAction::READ_SCREEN, 0};
+
     // The PC had no Super (Windows) key: with it held, no key reaches the game.
     if (key.mod & KMOD_GUI) {
         pressed.text = PressedKey::TYPES_NOTHING;

@@ -135,11 +135,12 @@ bool Presenter::picture_point(SDL_Window* window, int window_x, int window_y, in
 void Presenter::present(bool damaged) {
     if (!renderer_) return;
     bool changed = upload();
-    if (!changed && !damaged) return;
-    if (changed) enlarged_current_ = false;
     int out_width = SCREEN_WIDTH, out_height = SCREEN_HEIGHT;
     SDL_GetRendererOutputSize(renderer_, &out_width, &out_height);
     PictureScale plan = plan_picture_scale(out_width, out_height);
+    const WindowFocus focus = window_focus(plan);
+    if (!changed && !damaged && focus == shown_focus_) return;
+    if (changed) enlarged_current_ = false;
     SDL_Rect picture{plan.x, plan.y, plan.width, plan.height};
     fill_bars(out_width, out_height, picture);
     // A whole multiple is drawn from the raster itself: an enlarged copy
@@ -148,5 +149,7 @@ void Presenter::present(bool damaged) {
     if (plan.exact()) drop_enlarged();
     SDL_Texture* texture = plan.exact() ? nullptr : enlarged(plan.whole);
     SDL_RenderCopy(renderer_, texture ? texture : source_, nullptr, &picture);
+    draw_window_focus(renderer_, focus);
+    shown_focus_ = focus;
     SDL_RenderPresent(renderer_);
 }

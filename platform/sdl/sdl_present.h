@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "sdl_focus_frame.h"
+
 // SDL's software renderer and no accelerated window surface, at default
 // priority: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still win.
 // Before the window is made.
@@ -19,8 +21,8 @@ class Presenter {
 public:
     bool open(SDL_Window* window);
     void close();
-    // Shows the screen raster if it changed since the last call, or always
-    // with `damaged` (exposed, resized).
+    // Shows the screen raster if it or the pad's focus changed since the
+    // last call, or always with `damaged` (exposed, resized).
     void present(bool damaged);
     const char* renderer_name() const;
     // The picture point under the window's point (window_x, window_y), read
@@ -42,4 +44,5 @@ private:
     bool enlarged_current_ = false;
     bool uploaded_ = false;
     std::uint32_t shown_generation_ = 0;
+    WindowFocus shown_focus_;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/gamepad.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/palette.h"
@@ -20,9 +21,12 @@
 #include "platform/pointer.h"
 #include "platform/random.h"
 #include "platform/raster.h"
+#include "platform/sinks.h"
 #include "platform/timeline.h"
 #include "web_keys.h"
+#include "web_pads.h"
 #include "web_page_facts.h"
+#include "web_voice.h"
 
 // The page's side of each operation lives in LumboPage (web/page.js).
 // The bodies are JavaScript: clang-format would split its operators (=>,
@@ -32,11 +36,16 @@ EM_JS(int, web_open_display, (), { return LumboPage.openDisplay() ? 1 : 0; });
 EM_JS(void, web_close_display, (), { LumboPage.closeDisplay(); });
 EM_JS(void, web_present, (const std::uint8_t* rgba), { LumboPage.present(HEAPU8, rgba); });
 // A key's modifier bits, or WEB_TAKEN_CLICK with the point on the canvas
-// and the canvas's size, all in device pixels, in `click`, or
-// WEB_TAKEN_NOTHING: the codes the page learned from web_page_facts.
+// and the canvas's size, all in device pixels, in `click`, or WEB_TAKEN_PAD
+// with a pad's report (WebPadReport's numbers) there, or WEB_TAKEN_NOTHING:
+// the codes the page learned from web_page_facts.
 EM_JS(int, web_take_key, (char* key, int size, int* click), {
     const e = LumboPage.takeKey();
     if (!e) return LumboPage.facts.nothing;
+    if (e.pad) {
+        HEAP32.set([e.index, e.connected ? 1 : 0, e.standard ? 1 : 0, e.buttons, e.x, e.y], click >> 2);
+        return LumboPage.facts.pad;
+    }
     if (e.click) {
         HEAP32.set([e.x, e.y, e.width, e.height], click >> 2);
         return LumboPage.facts.click;
@@ -44,7 +53,8 @@ EM_JS(int, web_take_key, (char* key, int size, int* click), {
     stringToUTF8(e.key, key, size);
     return LumboPage.modifierBits(e);
 });
-EM_ASYNC_JS(void, web_wait_key, (), { await LumboPage.keyArrived(); });
+// At most `timeout_ms` (-1: for ever), for a held pad's repeat.
+EM_ASYNC_JS(void, web_wait_key, (int timeout_ms), { await LumboPage.keyArrived(timeout_ms); });
 EM_JS(void, web_tone, (int hz, double program_ms), { LumboPage.tone(hz, program_ms); });
 EM_JS(void, web_tone_may_end, (double program_ms), { LumboPage.toneMayEnd(program_ms); });
 EM_JS(void, web_tone_goes_on, (), { LumboPage.toneGoesOn(); });
@@ -62,6 +72,9 @@ EM_JS(int, web_url_param, (const char* name, char* out, int size), {
 });
 EM_JS(double, web_date_now, (), { return Date.now(); });
 EM_JS(void, web_text_entry, (int on), { LumboPage.textEntry(on != 0); });
+EM_JS(void, web_focus, (int on, int left, int top, int right, int bottom), {
+    LumboPicture.focus(on ? [left, top, right, bottom] : null);
+});
 // clang-format on
 
 namespace {
@@ -106,7 +119,7 @@ public:
         while (queue_empty()) {
             present();
             web_note(NOTE_WAITING);
-            web_wait_key();
+            web_wait_key(pads_.wait_limit_ms(static_cast<std::int64_t>(clock())));
             last_yield_ = clock();
             web_note(NOTE_WOKEN);
             take_keys();
@@ -157,6 +170,7 @@ public:
     }
 
     void text_entry(bool on) override { web_text_entry(on ? 1 : 0); }
+    Voice* voice() override { return &web_voice(); }
 
     void set_seed(std::uint64_t seed) { seed_ = seed; }
 
@@ -172,34 +186,56 @@ private:
 
     void take_keys() {
         char key[64];
-        int click[4];
+        int click[6];
         for (int taken; (taken = web_take_key(key, sizeof key, click)) != WEB_TAKEN_NOTHING;) {
             if (taken == WEB_TAKEN_CLICK) {
                 take_click(click);
                 continue;
             }
+            if (taken == WEB_TAKEN_PAD) {
+                pads_.take({click[0], click[1] != 0, click[2] != 0,
+                            static_cast<std::uint32_t>(click[3]), click[4], click[5]},
+                           static_cast<std::int64_t>(clock()));
+                continue;
+            }
             int entry = web_key_entry(web_key_event(key, taken));
-            if (entry != NO_KEY) push_key(static_cast<KeyEntry>(entry));
+            if (entry == READ_SCREEN) ask_for_reading();
+            if (entry >= 0) push_key(static_cast<KeyEntry>(entry));
         }
+        pads_.tick(static_cast<std::int64_t>(clock()));
     }
 
     // The canvas may hold bars around the picture: the point goes back
     // through the same fit that placed the picture there.
-    static void take_click(const int (&click)[4]) {
+    static void take_click(const int (&click)[6]) {
         int x = 0, y = 0;
         if (picture_point(plan_picture_scale(click[2], click[3]), click[0], click[1], x, y))
             push_click(x, y);
     }
 
-    // Shows the raster when it changed since it was last shown.
+    // Shows the raster when it changed since it was last shown, and the
+    // pad's focus when it moved.
     void present() {
         const Raster& r = screen_raster();
+        if (display_open_) show_focus();
         if (!display_open_ || (shown_ && r.generation == shown_generation_)) return;
         static std::array<std::uint8_t, 4 * SCREEN_WIDTH * SCREEN_HEIGHT> rgba;
         palette_to_rgba(r.pixels.data(), r.pixels.size(), rgba.data());
         web_present(rgba.data());
         shown_ = true;
         shown_generation_ = r.generation;
+    }
+
+    // The page frames the focused box over its picture (web/picture.js).
+    void show_focus() {
+        ClickBox box{};
+        const bool on = focused_box(box);
+        const bool same_box = box.left == focus_.left && box.top == focus_.top &&
+                              box.right == focus_.right && box.bottom == focus_.bottom;
+        if (on == focus_shown_ && (!on || same_box)) return;
+        web_focus(on ? 1 : 0, box.left, box.top, box.right, box.bottom);
+        focus_shown_ = on;
+        focus_ = box;
     }
 
     static inline const double start_ = emscripten_get_now();
@@ -210,6 +246,9 @@ private:
     bool tone_sounding_ = false;
     double last_yield_ = 0;
     std::optional<std::uint64_t> seed_;
+    WebPads pads_;
+    bool focus_shown_ = false;
+    ClickBox focus_{};
 };
 
 WebBackend the_backend;
@@ -218,6 +257,7 @@ WebBackend the_backend;
 class KeyReadNotes final : public Sink {
 public:
     void key_read(int) override { web_note(NOTE_KEY_READ); }
+    void pad_read(PadButton, int) override { web_note(NOTE_PAD_READ); }
 };
 
 KeyReadNotes key_read_notes;
@@ -254,6 +294,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_scale(int out_width, int out_hei
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_page_facts() {
     static const std::string facts = web_page_facts_json();
     return facts.c_str();
+}
+
+// The frame the page draws round the focused box (left, top, right,
+// bottom in the picture) on its canvas of `out_width` x `out_height`
+// device pixels: one field a call (0 x, 1 y, 2 width, 3 height, 4 the
+// bars' width, 5 the colour as 0xRRGGBB), like web_picture_scale.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_focus_frame(int out_width, int out_height, int left,
+                                                    int top, int right, int bottom, int field) {
+    const ClickBox box{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                       static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom), 0};
+    const FocusFrame f = focus_frame(plan_picture_scale(out_width, out_height), box);
+    switch (field) {
+        case 0: return f.x;
+        case 1: return f.y;
+        case 2: return f.width;
+        case 3: return f.height;
+        case 4: return f.thickness;
+        case 5: return static_cast<int>(FOCUS_FRAME_RGB);
+        default: return -1;
+    }
 }
 
 void apply_page_options() {

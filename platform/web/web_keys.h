@@ -86,11 +86,15 @@ constexpr bool web_types_character(const WebKeyEvent& e) {
 }
 
 inline constexpr int NO_KEY = -1;
+// Scroll Lock: the player asks to hear the screen read out. It never goes
+// into the queue (see ask_for_reading), so no screen of the game takes it.
+inline constexpr int READ_SCREEN = -2;
 
-// The queue entry for a keydown, or NO_KEY for one the game never hears of:
-// modifiers alone, dead keys, characters outside code page 437 and browser
-// shortcuts.
+// The queue entry for a keydown, READ_SCREEN for Scroll Lock, or NO_KEY for
+// one the game never hears of: modifiers alone, dead keys, characters
+// outside code page 437 and browser shortcuts.
 constexpr int web_key_entry(const WebKeyEvent& e) {
+    if (e.key == "ScrollLock") return READ_SCREEN;
     for (std::string_view name : WEB_BREAK_KEYS)
         if (e.key == name) return web_is_break(e) ? KEY_BREAK : NO_KEY;
     for (const WebNamedKey& n : WEB_NAMED_KEYS)

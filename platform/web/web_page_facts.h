@@ -12,11 +12,12 @@
 #include "web_keys.h"
 
 // What web_note reports, for the page's status (and the browser test).
-enum WebNote : int { NOTE_LOOK, NOTE_WAITING, NOTE_WOKEN, NOTE_KEY_READ };
+enum WebNote : int { NOTE_LOOK, NOTE_WAITING, NOTE_WOKEN, NOTE_KEY_READ, NOTE_PAD_READ };
 
 // What web_take_key returns for the page's next input: a key's modifier
-// bits (0 ... 15), a click, or nothing.
+// bits (0 ... 15), a click, a pad's report, or nothing.
 inline constexpr int WEB_TAKEN_CLICK = 16;
+inline constexpr int WEB_TAKEN_PAD = 17;
 inline constexpr int WEB_TAKEN_NOTHING = -1;
 
 namespace web_json {
@@ -51,6 +52,7 @@ inline std::string web_page_facts_json() {
     };
     return object({
         {"click", number(WEB_TAKEN_CLICK)},
+        {"pad", number(WEB_TAKEN_PAD)},
         {"nothing", number(WEB_TAKEN_NOTHING)},
         {"modifiers", object({{"ctrl", number(WEB_CTRL)},
                               {"alt", number(WEB_ALT)},
@@ -59,7 +61,8 @@ inline std::string web_page_facts_json() {
         {"notes", object({{"look", number(NOTE_LOOK)},
                           {"waiting", number(NOTE_WAITING)},
                           {"woken", number(NOTE_WOKEN)},
-                          {"keyRead", number(NOTE_KEY_READ)}})},
+                          {"keyRead", number(NOTE_KEY_READ)},
+                          {"padRead", number(NOTE_PAD_READ)}})},
         {"namedKeys", list(WEB_NAMED_KEYS, named)},
         {"breakKeys", list(WEB_BREAK_KEYS, string)},
         {"breakModifiers", number(WEB_BREAK_MODIFIERS)},

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Plays the browser build in headless Chromium and checks that every screen
-// is pixel for pixel the one lumbo4-replay draws after the same keys, that
+// is pixel for pixel the one lumbo4-replay draws after the same keys (typed,
+// tapped, or pressed on scripted pads with the focus framed), that
+// the page's live region, as the accessibility tree shows it, holds the
+// lines the replay says for that screen (--speech) and the canvas's label
+// what Scroll Lock would read of it, that
 // both ways out end the game with the final screen, and that sound starts
 // with the first key and its tones keep their lengths on the audio clock;
 // that ?random= is read whole, and a bad list refused with the console's
@@ -29,8 +33,10 @@ const KEY_TIMEOUT_MS = 30000;
 // as they are, or (beyond ASCII) through the DevTools protocol.
 const NAMED_KEYS = {
   space: 'Space', enter: 'Enter', left: 'ArrowLeft', right: 'ArrowRight', up: 'ArrowUp', home: 'Home',
-  'ctrl-break': 'Control+Pause',
+  'ctrl-break': 'Control+Pause', 'scroll-lock': 'ScrollLock',
 };
+// Keys that the program never reads: nothing to wait for but what they say.
+const UNREAD_KEYS = new Set(['scroll-lock']);
 // How long each tone the game plays lasts, in seconds.
 const TONE_LENGTHS = { 440: 0.015, 300: 0.020, 700: 0.070 };
 
@@ -38,6 +44,7 @@ const TONE_LENGTHS = { 440: 0.015, 300: 0.020, 700: 0.070 };
 const PLAY = [
   { name: 'title', keys: [] },
   { name: 'menu', keys: ['space'] },
+  { name: 'menu-read', keys: ['scroll-lock'] },
   { name: 'rules-1', keys: ['r'] },
   { name: 'rules-2', keys: ['right'] },
   { name: 'rules-back', keys: ['home'] },
@@ -50,6 +57,7 @@ const PLAY = [
   { name: 'match-left', keys: ['left'] },
   { name: 'match-move-1', keys: ['space'] },
   { name: 'match-move-2', keys: ['right', 'right', 'space'] },
+  { name: 'match-read', keys: ['scroll-lock'] },
   // Two more moves and the CPU completes four; Up at the closing prompt
   // leaves its scan code, 72 ('H'), for the menu: the help page opens.
   { name: 'match-move-3', keys: ['left', 'space'] },
@@ -80,6 +88,77 @@ const PHONE = [
   { name: 'match-move-3', keys: ['click:268,390'] },
   { name: 'match-closed', keys: ['click:250,100', 'click:630,470'] },
 ];
+// By pad: navigator.getGamepads replaced by scripted pads before the page
+// loads. Each step's pad actions (tap:PAD:BUTTON, down:PAD:BUTTON,
+// both:BUTTON on pads 0 and 1 in the same instant, stick:PAD:X:Y,
+// noise:PAD:MS, plug:PAD[:raw], unplug:PAD, key:KEY, sleep:MS) must leave
+// the screen the replay's after the step's keys, with the focus framed
+// round `focus` (a picture point), or nowhere.
+const menuEntry = (k) => [100, 160 + 47 * k];
+const TURN_PAGE = [500, 450], EXIT_NO = [543, 290], EXIT_YES = [543, 245];
+const PAD = [
+  { name: 'title', pad: ['plug:0', 'sleep:200'], keys: [], focus: null, waits: false },
+  { name: 'menu', pad: ['tap:0:a'], keys: ['space'], focus: menuEntry(0) },
+  { name: 'menu-down-2', pad: ['tap:0:down', 'tap:0:down'], keys: [], focus: menuEntry(2) },
+  { name: 'menu-after-a-key', pad: ['key:x'], keys: ['x'], focus: null },
+  { name: 'menu-pad-again', pad: ['tap:0:up'], keys: [], focus: menuEntry(1) },
+  { name: 'rules-1', pad: ['tap:0:up', 'tap:0:a'], keys: ['r'], focus: TURN_PAGE },
+  { name: 'rules-2', pad: ['tap:0:right'], keys: ['right'], focus: TURN_PAGE },
+  { name: 'rules-1-again', pad: ['tap:0:a'], keys: ['left'], focus: TURN_PAGE },
+  { name: 'rules-closed', pad: ['tap:0:b'], keys: ['x'], focus: menuEntry(0) },
+  { name: 'match-board', pad: ['tap:0:down', 'tap:0:start', 'tap:0:a'], keys: ['1', 'space'], focus: null },
+  // The stick once, well past its dead zone and back.
+  { name: 'match-move-1', pad: ['stick:0:-30000:0', 'stick:0:0:0', 'tap:0:a'], keys: ['left', 'space'], focus: null },
+  { name: 'match-move-2', pad: ['tap:0:right', 'tap:0:right', 'tap:0:a'], keys: ['right', 'right', 'space'], focus: null },
+  { name: 'match-move-3', pad: ['tap:0:left', 'tap:0:a'], keys: ['left', 'space'], focus: null },
+  { name: 'match-closed', pad: ['tap:0:left', 'tap:0:a', 'tap:0:a'], keys: ['left', 'space', 'space'], focus: menuEntry(0) },
+  { name: 'exit-question', pad: ['tap:0:b'], keys: ['e'], focus: EXIT_NO },
+  { name: 'exit-refused', pad: ['tap:0:b'], keys: ['n'], focus: menuEntry(0) },
+  { name: 'exit-on-yes', pad: ['tap:0:b', 'tap:0:up'], keys: ['e'], focus: EXIT_YES },
+  { name: 'exit', pad: ['tap:0:a'], keys: ['y'], exitCode: 0 },
+];
+// The faults: none types a key, loses one or stops the game.
+const PAD_FAULTS = [
+  { name: 'unmapped-at-title', keys: [], focus: null, waits: false,
+    pad: ['plug:0', 'plug:1', 'plug:2:raw', 'tap:2:a', 'tap:2:down', 'stick:2:0:32767', 'stick:2:0:0', 'sleep:200'] },
+  { name: 'two-pads-at-once', pad: ['tap:0:a', 'both:down'], keys: ['space'], focus: menuEntry(2) },
+  { name: 'stick-noise', pad: ['noise:0:1000', 'noise:1:300'], keys: [], focus: menuEntry(2) },
+  { name: 'match-board', pad: ['tap:1:up', 'tap:0:a', 'tap:1:a'], keys: ['1', 'space'], focus: null },
+  // Pad 0 drops, then holds Right during the drop and is pulled out holding
+  // it: its one press waits for the next column choice, nothing follows.
+  { name: 'unplugged-during-a-drop', pad: ['tap:0:a', 'down:0:right', 'unplug:0'], keys: ['space', 'right'], focus: null },
+  { name: 'nothing-after-the-unplug', pad: ['sleep:1000'], keys: [], focus: null },
+  { name: 'plugged-again', pad: ['plug:0', 'tap:0:a'], keys: ['space'], focus: null },
+];
+// The standard mapping's button numbers.
+const PAD_BUTTONS = { a: 0, b: 1, start: 9, up: 12, down: 13, left: 14, right: 15 };
+const FRAME_RGB = [0xFF, 0x80, 0x00];  // FOCUS_FRAME_RGB in platform/gamepad.h
+
+// Runs in the page before its scripts: pads the test plugs in and presses.
+function scriptedPads() {
+  const pads = [null, null, null, null];
+  const button = () => ({ pressed: false, touched: false, value: 0 });
+  const announce = (type, pad) => window.dispatchEvent(Object.assign(new Event(type), { gamepad: pad }));
+  window.scriptedPads = {
+    plug(i, mapping) {
+      pads[i] = { id: `Lumbo 4 test pad ${i}`, index: i, connected: true, mapping, timestamp: 0,
+        buttons: Array.from({ length: 17 }, button), axes: [0, 0, 0, 0] };
+      announce('gamepadconnected', pads[i]);
+    },
+    unplug(i) {
+      const pad = pads[i];
+      pads[i] = null;
+      pad.connected = false;
+      announce('gamepaddisconnected', pad);
+    },
+    set(list, k, pressed) {
+      for (const i of list) pads[i].buttons[k] = { pressed, touched: pressed, value: pressed ? 1 : 0 };
+    },
+    stick(i, x, y) { pads[i].axes[0] = x; pads[i].axes[1] = y; },
+  };
+  Object.defineProperty(Navigator.prototype, 'getGamepads', { configurable: true, value: () => pads.slice() });
+}
+
 // Offline, after a reload: the title and a match to its end.
 const OFFLINE = [PHONE[0], PHONE[1], ...PHONE.slice(6)];
 
@@ -141,6 +220,78 @@ function expectedScreens(replay, steps, out, label, random = RANDOM) {
   return files.map((f) => decodePng(fs.readFileSync(f)).rgba);
 }
 
+// What the replay says on the screen after each step: the lines since the
+// last screen cut them short, and what Scroll Lock would read there (null
+// after the game has ended).
+function expectedSpeech(replay, steps) {
+  const tokens = [];
+  const said = (more) => {
+    const out = execFileSync(replay, ['--speech', '--seed', SEED, '--random', RANDOM, ...tokens, ...more],
+      { stdio: ['ignore', 'pipe', 'inherit'] }).toString();
+    const lines = [];
+    for (const line of out.split('\n')) {
+      const event = line.slice(line.indexOf(' ') + 1);
+      if (event === 'hush') lines.length = 0;
+      else if (event.startsWith('say ')) lines.push(event.slice(4));
+    }
+    return lines;
+  };
+  return steps.map((step) => {
+    tokens.push(...step.keys.map((k) => k.replace(/^text:/, '')));
+    const lines = said([]);
+    const reading = step.exitCode === undefined ? said(['scroll-lock']).slice(lines.length) : null;
+    return { lines, label: reading && describe(reading) };
+  });
+}
+
+// Lines as the canvas's label joins them: a line that ends in its own stop
+// needs only a blank after it.
+function describe(lines) {
+  return lines.reduce((all, line) => (all === '' ? line : all + (/[.?!:;,]$/.test(all) ? ' ' : '. ') + line), '');
+}
+
+// The live region and the canvas as the accessibility tree has them.
+async function heardOnPage(page, cdp) {
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const domId = async (id) => {
+    const { result } = await cdp.send('Runtime.evaluate', { expression: `document.getElementById('${id}')` });
+    const { node } = await cdp.send('DOM.describeNode', { objectId: result.objectId });
+    return node.backendNodeId;
+  };
+  const regionId = await domId('spoken'), canvasId = await domId('screen');
+  const region = nodes.find((n) => n.backendDOMNodeId === regionId);
+  const canvas = nodes.find((n) => n.backendDOMNodeId === canvasId);
+  const text = (n) => n.role?.value === 'StaticText' ? n.name?.value ?? ''
+    : (n.childIds ?? []).map((c) => text(byId.get(c))).join('');
+  const property = (n, name) => n?.properties?.find((p) => p.name === name)?.value?.value;
+  return {
+    live: property(region, 'live'),
+    lines: region ? (region.childIds ?? []).map((c) => text(byId.get(c))).filter((t) => t !== '') : [],
+    role: canvas?.role?.value, label: canvas?.name?.value,
+    lang: await page.evaluate(() => document.documentElement.lang),
+  };
+}
+
+async function checkSpeech(page, cdp, expected, label) {
+  let heard = null;
+  // What a key sets going is said by the time the program waits again.
+  for (let tries = 0; tries < 100; ++tries) {
+    heard = await heardOnPage(page, cdp);
+    if (JSON.stringify(heard.lines) === JSON.stringify(expected.lines)) break;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  const lines = heard.live === 'polite' && JSON.stringify(heard.lines) === JSON.stringify(expected.lines);
+  check(lines, `${label}: the live region holds the ${expected.lines.length} lines the replay says`,
+    lines ? '' : `live ${heard.live}; expected ${JSON.stringify(expected.lines)}, heard ${JSON.stringify(heard.lines)}`);
+  if (expected.label !== null) {
+    const labelled = heard.role === 'image' && heard.label === expected.label;
+    check(labelled, `${label}: the canvas is an image labelled with what it shows`, labelled ? '' :
+      `role ${heard.role}, label ${JSON.stringify(heard.label)}, expected ${JSON.stringify(expected.label)}`);
+  }
+  check(heard.lang === 'it', `${label}: the page stays Italian`, heard.lang);
+}
+
 let passed = 0, failed = 0;
 function check(ok, what, detail = '') {
   if (ok) ++passed;
@@ -180,6 +331,10 @@ async function tapAt(page, x, y) {
 
 async function pressKey(page, cdp, token) {
   const before = (await status(page)).reads;
+  if (UNREAD_KEYS.has(token)) {
+    await page.keyboard.press(NAMED_KEYS[token]);
+    return null;
+  }
   const click = /^click:(\d+),(\d+)$/.exec(token);
   if (click) {
     await tapAt(page, Number(click[1]), Number(click[2]));
@@ -320,7 +475,7 @@ async function checkToneContract(page, label) {
     JSON.stringify(r));
 }
 
-async function play(browser, url, steps, expected, label, out, firstKeyChecks, page = null) {
+async function play(browser, url, steps, expected, label, out, firstKeyChecks, page = null, speech = null) {
   page ??= await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -343,6 +498,10 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks, p
   for (const [n, step] of steps.entries()) {
     let before = null;
     for (const [k, key] of step.keys.entries()) {
+      if (UNREAD_KEYS.has(key)) {
+        await pressKey(page, cdp, key);
+        continue;
+      }
       if (key.startsWith('text:')) {
         const focused = await page.evaluate(() => LumboPage.status.textEntry &&
           document.activeElement === document.getElementById('text-entry'));
@@ -368,6 +527,7 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks, p
     } else {
       compareScreen(await canvasPixels(page), expected[n], `${label}-${step.name}`, out);
     }
+    if (speech) await checkSpeech(page, cdp, speech[n], `${label}-${step.name}`);
   }
   if (firstKeyChecks || busy) checkToneLengths((await status(page)).tones, label + (busy ? ' (main thread busy)' : ''));
   if (firstKeyChecks) await checkKeydowns(page, label);
@@ -396,6 +556,104 @@ async function checkRandomLists(browser, url, replay, out) {
       refused ? '' : `the console said ${JSON.stringify(warnings).slice(0, 300)}`);
     await page.close();
   }
+}
+
+// Waits until the page has reported what the pads did to the program.
+async function reported(page, change) {
+  const before = await page.evaluate(() => LumboPad.status.reports);
+  await page.evaluate(change);
+  await page.waitForFunction((r) => LumboPad.status.reports > r, before, { polling: 5, timeout: KEY_TIMEOUT_MS });
+}
+
+async function padAction(page, cdp, action) {
+  const [verb, a, b, c] = action.split(':');
+  if (verb === 'plug') {
+    await reported(page, `scriptedPads.plug(${a}, ${JSON.stringify(b === 'raw' ? '' : 'standard')})`);
+  } else if (verb === 'unplug') {
+    await reported(page, `scriptedPads.unplug(${a})`);
+  } else if (verb === 'tap' || verb === 'both' || verb === 'down') {
+    const pads = verb === 'both' ? '[0, 1]' : `[${a}]`;
+    const k = PAD_BUTTONS[verb === 'both' ? a : b];
+    await reported(page, `scriptedPads.set(${pads}, ${k}, true)`);
+    if (verb !== 'down') await reported(page, `scriptedPads.set(${pads}, ${k}, false)`);
+  } else if (verb === 'stick') {
+    await reported(page, `scriptedPads.stick(${a}, ${Number(b) / 32767}, ${Number(c) / 32767})`);
+  } else if (verb === 'noise') {
+    // Inside the dead zone (platform/pad_hold.h) by a margin, 200 times a second.
+    await page.evaluate(([i, ms]) => new Promise((done) => {
+      const t = performance.now();
+      const shake = setInterval(() => {
+        const at = () => (Math.random() * 2 - 1) * 0.45;
+        scriptedPads.stick(i, at(), at());
+        if (performance.now() - t >= ms) {
+          clearInterval(shake);
+          scriptedPads.stick(i, 0, 0);
+          setTimeout(done, 50);
+        }
+      }, 5);
+    }), [Number(a), Number(b)]);
+  } else if (verb === 'key') {
+    await pressKey(page, cdp, a);
+  } else if (verb === 'sleep') {
+    await new Promise((done) => setTimeout(done, Number(a)));
+  } else {
+    throw new Error(`no pad action '${action}'`);
+  }
+}
+
+// The focus frame on the canvas: how many pixels of its colour, and
+// whether they surround picture point `at` within one target's height.
+async function checkFocus(page, at, label) {
+  const f = await page.evaluate((rgb) => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let n = 0, left = Infinity, top = Infinity, right = -1, bottom = -1;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] !== rgb[0] || d[i + 1] !== rgb[1] || d[i + 2] !== rgb[2]) continue;
+      const x = (i / 4) % c.width, y = Math.floor(i / 4 / c.width);
+      ++n;
+      left = Math.min(left, x); right = Math.max(right, x);
+      top = Math.min(top, y); bottom = Math.max(bottom, y);
+    }
+    return { n, left, top, right, bottom, plan: LumboPicture.plan };
+  }, FRAME_RGB);
+  if (at === null) return check(f.n === 0, `${label}: no focus frame`, `${f.n} pixels of its colour`);
+  const x = f.plan.x + (at[0] + 0.5) * f.plan.width / WIDTH, y = f.plan.y + (at[1] + 0.5) * f.plan.height / HEIGHT;
+  const round = f.n > 0 && x > f.left && x < f.right && y > f.top && y < f.bottom &&
+    (f.bottom - f.top) < 100 * f.plan.height / HEIGHT;
+  check(round, `${label}: the focus framed round (${at})`,
+    `${f.n} pixels from (${f.left}, ${f.top}) to (${f.right}, ${f.bottom}); the point at (${x}, ${y})`);
+}
+
+async function playPad(browser, url, steps, expected, label, out) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.addInitScript(scriptedPads);
+  const cdp = await page.context().newCDPSession(page);
+  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+  await page.waitForFunction(() => LumboPage.status.looks > 0, null, { timeout: KEY_TIMEOUT_MS });
+  for (const [n, step] of steps.entries()) {
+    for (const action of step.pad) await padAction(page, cdp, action);
+    // Every input taken before the program began to wait again (or it ended).
+    if (step.waits !== false) {
+      await page.waitForFunction(() => {
+        const s = LumboPage.status;
+        return s.ended || (s.idle && s.inputsAtWait === s.inputs);
+      }, null, { polling: 10, timeout: KEY_TIMEOUT_MS });
+    }
+    const s = await status(page);
+    if (step.exitCode !== undefined) {
+      check(s.ended && s.exitCode === step.exitCode, `${label}-${step.name}: the game ends with code ${step.exitCode}`,
+        `ended ${s.ended}, code ${s.exitCode}`);
+      continue;
+    }
+    compareScreen(await canvasPixels(page), expected[n], `${label}-${step.name}`, out);
+    await checkFocus(page, step.focus, `${label}-${step.name}`);
+  }
+  check(errors.length === 0, `${label}: no errors on the page`, errors.join(' / '));
+  await page.close();
 }
 
 // A phone-sized page with touch: no scrolling, the canvas the page's width.
@@ -596,9 +854,12 @@ async function main() {
       }
     }
     if (!sizesOnly) {
-      await play(browser, server.url, PLAY, expectedPlay, 'play', out, true);
-      await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false);
+      await play(browser, server.url, PLAY, expectedPlay, 'play', out, true, null, expectedSpeech(replay, PLAY));
+      await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false, null, expectedSpeech(replay, LEAVE));
       await checkRandomLists(browser, server.url, replay, out);
+      await playPad(browser, server.url, PAD, expectedScreens(replay, PAD, out, 'pad'), 'pad', out);
+      await playPad(browser, server.url, PAD_FAULTS, expectedScreens(replay, PAD_FAULTS, out, 'pad-faults'),
+        'pad-faults', out);
     }
     for (const size of SIZES) await showAt(browser, server.url, size, expectedPlay, out, figures);
     if (!sizesOnly) await checkSoundButton(browser, server.url);

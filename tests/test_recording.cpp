@@ -124,6 +124,10 @@ TEST(Recording, TheRecordingOfAGamePlaysBackToTheSameGame) {
          {}},
         {"the title left by itself, then Ctrl+Break", {"wait:25000", "space", "ctrl-break"}, {}},
         {"the exit question answered", {"space", "E", "Y"}, {}},
+        {"the menu by the pad",
+         {"pad:start", "pad:down", "pad:a", "wait:300", "pad:right", "pad:b", "pad:up", "pad:a",
+          "pad:b"},
+         {}},
     };
     for (const auto& c : cases) {
         const RecordedGame game = record_and_replay(c.tokens, c.options);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +21,34 @@
 #include "testing/match_watch.h"
 
 namespace {
+// Runs of blanks as one, and none at either end.
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+struct Drop {
+    bool red;
+    int column, row_from_bottom;
+};
+
+// "rosso in colonna C, riga R" or "giallo in colonna C, riga R".
+std::optional<Drop> drop_in(const std::string& line) {
+    for (const char* side : {"rosso", "giallo"}) {
+        const std::string head = std::string(side) + " in colonna ";
+        if (!line.starts_with(head) || line.size() != head.size() + 9) continue;
+        const char column = line[head.size()], row = line.back();
+        if (line.compare(head.size() + 1, 7, ", riga ") != 0 || column < '1' || column > '7' ||
+            row < '1' || row > '6')
+            return std::nullopt;
+        return Drop{side[0] == 'r', column - '0', row - '0'};
+    }
+    return std::nullopt;
+}
+
 void run_program_aloud() {
     ReadAloud aloud;
     run_program();
@@ -80,8 +108,7 @@ Lines texts_of_last_screen_in_reading_order(const ReplayResult& r) {
     });
     Lines heard;
     for (const auto& p : placed) {
-        std::string words = std::regex_replace(std::get<2>(p), std::regex(" +"), " ");
-        words = std::regex_replace(words, std::regex("^ | $"), "");
+        std::string words = squeezed(std::get<2>(p));
         for (const auto& cap : PHRASES.key_caps)
             if (words == cap.drawn) words = std::string(cap.spoken);
         if (words.empty() || (!heard.empty() && heard.back() == words)) continue;
@@ -230,19 +257,18 @@ TEST(Speech, AWholeMatchAgreesWithTheBoardOnTheScreen) {
                           "colonna 4", "colonna 5", "colonna 4", "colonna 3"};
 
     // Each drop lands on top of its column; all of them make the screen's board.
-    const std::regex drop("(rosso|giallo) in colonna ([1-7]), riga ([1-6])");
     ScreenBoard spoken{};
     for (auto& row : spoken) row.fill('.');
     Lines said_hovers, said_drops;
     int tokens_in[8] = {};
     for (const std::string& line : heard) {
-        std::smatch m;
         if (line.starts_with("colonna ") && line.size() == 9) said_hovers.push_back(line);
-        if (!std::regex_match(line, m, drop)) continue;
+        const std::optional<Drop> drop = drop_in(line);
+        if (!drop) continue;
         said_drops.push_back(line);
-        const int c = std::stoi(m[2]), from_bottom = std::stoi(m[3]);
-        EXPECT_EQ(from_bottom, ++tokens_in[c]) << line << ": not on top of its column";
-        spoken[LAST_ROW + 1 - from_bottom][c] = m[1] == "rosso" ? 'U' : 'C';
+        EXPECT_EQ(drop->row_from_bottom, ++tokens_in[drop->column])
+            << line << ": not on top of its column";
+        spoken[LAST_ROW + 1 - drop->row_from_bottom][drop->column] = drop->red ? 'U' : 'C';
     }
     EXPECT_EQ(board_text(spoken), board_text(screen));
     EXPECT_EQ(said_drops.size(), 7u);  // four of the user's, three of the CPU's

@@ -406,14 +406,14 @@ expect_window "huge window and back" "$work/menu.png"
 kill -TERM "$game_pid"
 expect_exit "SIGTERM after the huge window" 0
 
-# --- The X server killed under the game: its own line and exit code 2.
+# --- The X server killed under the game: its own line and exit code 3.
 start_game display-lost SDL_AUDIODRIVER=dummy
 xdotool key space
 sleep 0.3
 kill -KILL "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
-expect_exit "the X server killed" 2 5
+expect_exit "the X server killed" 3 5
 grep -q '^lumbo4: display lost: ' "$work/display-lost.err" ||
   fail "the X server killed: the game said '$(head -n 3 "$work/display-lost.err")'"
 [ "$(wc -l <"$work/display-lost.err")" = 1 ] ||

@@ -5,7 +5,7 @@
 
 // The exit code when the X server goes away under the game (it was killed,
 // or the connection to it broke).
-inline constexpr int DISPLAY_LOST = 2;
+inline constexpr int DISPLAY_LOST = 3;
 
 // Call before the display is opened. From then on a failed request is no
 // longer fatal: the SDL call that made it fails or carries on, and a window

@@ -67,14 +67,24 @@ std::string drivers_without(int count, const char* (*name)(int),
     }
     return list;
 }
+
+bool sdl_has_video_driver(const char* driver) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (!SDL_strcasecmp(SDL_GetVideoDriver(i), driver)) return true;
+    return false;
+}
 }  // namespace
 
 void choose_quiet_drivers() {
+    const std::string others =
+        drivers_without(SDL_GetNumVideoDrivers(), SDL_GetVideoDriver, {"wayland"});
+    // SDL 2 tries X11 first, which in a Wayland session is XWayland: a
+    // compositor that enlarges the picture smoothly at scale 2 and more.
     if (!wayland_could_connect())
-        SDL_SetHintWithPriority(
-            SDL_HINT_VIDEODRIVER,
-            drivers_without(SDL_GetNumVideoDrivers(), SDL_GetVideoDriver, {"wayland"}).c_str(),
-            SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, others.c_str(), SDL_HINT_DEFAULT);
+    else if (set_in_environment("WAYLAND_DISPLAY") && sdl_has_video_driver("wayland"))
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, ("wayland," + others).c_str(),
+                                SDL_HINT_DEFAULT);
     if (!alsa_could_play())
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER,
                                 drivers_without(SDL_GetNumAudioDrivers(), SDL_GetAudioDriver,

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "sdl_wayland.h"
+
 // SDL's software renderer and no accelerated window surface, at default
 // priority: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still win.
 // Before the window is made.
@@ -28,10 +30,13 @@ public:
     bool picture_point(SDL_Window* window, int window_x, int window_y, int& x, int& y) const;
 
 private:
+    bool make_renderer(SDL_Window* window);
+    void drop_renderer();
     bool upload();
     SDL_Texture* enlarged(int whole);
     void fill_bars(int out_width, int out_height, const SDL_Rect& picture);
 
+    WaylandCanvas canvas_;  // open on Wayland, for the software renderer
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* source_ = nullptr;    // the raster, 640 x 480
     SDL_Texture* enlarged_ = nullptr;  // the raster at a whole multiple

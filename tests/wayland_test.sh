@@ -75,7 +75,7 @@ pointer_mask() {
 differing() {
   convert "$1" -alpha off -fill magenta -draw "$(pointer_mask)" "$work/a.png"
   convert "$2" -alpha off -fill magenta -draw "$(pointer_mask)" "$work/b.png"
-  compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true
+  { compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true; } | awk '{ printf "%d", $1 }'
 }
 
 # start_wayland_game NAME [VAR=VALUE...]: the game as a desktop starts it,
@@ -157,11 +157,31 @@ toggle_full_screen() {
 }
 
 # window_box: the window's picture on the output as WxH+X+Y, found on the
-# title screen as the box of its white (the panel above it left out).
+# title screen as the box of its white (the panel above it and the
+# pointer's corner left out).
 window_box() {
   shoot "$work/window.png"
   convert "$work/window.png" -alpha off -fill black +opaque white \
-    -draw "rectangle 0,0 $out_width,$((32 * scale - 1))" -format "%@" info:
+    -draw "rectangle 0,0 $out_width,$((32 * scale - 1))" -draw "$(pointer_mask)" -format "%@" info:
+}
+
+# expect_window_doubled WHAT: the window shows the title with every
+# picture pixel doubled, 1280 x 960 output pixels.
+# (The compositor may show the window a moment at its full-screen size.)
+expect_window_doubled() {
+  local box=""
+  "$replay" --shot "$work/replay.png" >/dev/null || fail "$1: replay"
+  convert "$work/replay.png" -filter point -resize 200% "$work/doubled.png"
+  for _ in $(seq 40); do
+    box=$(window_box)
+    if [ "${box%%+*}" = 1280x960 ]; then
+      convert "$work/window.png" -crop "$box" +repage "$work/in-window.png"
+      [ "$(compare -metric AE "$work/in-window.png" "$work/doubled.png" null: 2>&1)" = 0 ] &&
+        { note "$1: the window's picture at $box, the title doubled"; return; }
+    fi
+    sleep 0.2
+  done
+  fail "$1: the window's picture is $box, not the title doubled in 1280x960"
 }
 
 # The figures of one way of showing the game: start-up, memory and threads
@@ -287,6 +307,16 @@ expect_screen "720x480 at scale 2: title between bars"
 kill -TERM "$game_pid"
 expect_exit "720x480: SIGTERM" 0
 
+# 1400 x 1100 points at scale 1: the window takes the whole multiple that
+# fits, 2, so 1280 x 960 points.
+start_weston 1400 1100 1
+start_wayland_game wide
+sleep 1
+toggle_full_screen
+expect_window_doubled "1400x1100 at scale 1, a window of 1280x960 points"
+kill -TERM "$game_pid"
+expect_exit "1400x1100: SIGTERM" 0
+
 # 800 x 600 points at scale 2: full screen is the smooth fit of the doubled
 # picture, and comes back the same after F11 there and back. The window in
 # between has the whole multiple that fits, 1, so 640 x 480 points: the
@@ -297,14 +327,7 @@ start_wayland_game big
 sleep 1
 shoot "$work/full-screen.png"
 toggle_full_screen
-box=$(window_box)
-[ "${box%%+*}" = 1280x960 ] || fail "800x600 at scale 2: the window's picture is $box, not 1280x960"
-"$replay" --shot "$work/replay.png" >/dev/null
-convert "$work/replay.png" -filter point -resize 200% "$work/doubled.png"
-convert "$work/window.png" -crop "$box" +repage "$work/in-window.png"
-[ "$(compare -metric AE "$work/in-window.png" "$work/doubled.png" null: 2>&1)" = 0 ] ||
-  fail "800x600 at scale 2: the window does not show the title doubled"
-note "800x600 at scale 2: a window of 640x480 points at $box, the title doubled"
+expect_window_doubled "800x600 at scale 2, a window of 640x480 points"
 toggle_full_screen
 expect_picture "800x600 at scale 2: full screen after F11 there and back" "$work/full-screen.png"
 toggle_full_screen

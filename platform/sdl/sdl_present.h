@@ -30,6 +30,8 @@ public:
     bool picture_point(SDL_Window* window, int window_x, int window_y, int& x, int& y) const;
 
 private:
+    // The renderer and the raster's texture: into the canvas where it is
+    // open, else SDL's for `window`.
     bool make_renderer(SDL_Window* window);
     void drop_renderer();
     bool upload();

@@ -86,7 +86,7 @@ bool WaylandCanvas::open(SDL_Window* window) {
         close();
         return false;
     }
-    follow_window_size();
+    fit_window();
     return surface_ != nullptr;
 }
 
@@ -104,16 +104,26 @@ void WaylandCanvas::close() {
     wl_surface_ = nullptr;
 }
 
-bool WaylandCanvas::follow_window_size() {
-    int width = 0, height = 0;
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
+namespace {
+void window_pixels(SDL_Window* window, int& width, int& height) {
+    SDL_GetWindowSizeInPixels(window, &width, &height);
     if (width < 1 || height < 1) width = height = 1;
-    if (surface_ && surface_->w == width && surface_->h == height) return false;
+}
+}  // namespace
+
+bool WaylandCanvas::window_resized() const {
+    int width = 0, height = 0;
+    window_pixels(window_, width, height);
+    return !surface_ || surface_->w != width || surface_->h != height;
+}
+
+void WaylandCanvas::fit_window() {
+    int width = 0, height = 0;
+    window_pixels(window_, width, height);
     if (surface_) SDL_FreeSurface(surface_);
     // Over no memory of its own until a buffer is taken.
     surface_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, width, height, 32, width * 4, FORMAT);
     drawn_ = nullptr;
-    return true;
 }
 
 bool WaylandCanvas::make_buffer(Buffer& b) {

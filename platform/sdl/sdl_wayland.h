@@ -46,9 +46,11 @@ public:
     bool open(SDL_Window* window);
     void close();
     bool is_open() const { return shm_ != nullptr; }
-    // Follows the window's size in pixels: true when it changed, and then
-    // surface() is a new one that a renderer must be made for again.
-    bool follow_window_size();
+    // True when the window's size in pixels is no longer surface()'s.
+    bool window_resized() const;
+    // Makes surface() anew at the window's size in pixels: a renderer made
+    // for the old one goes first, and one is made for the new one after.
+    void fit_window();
     // What a software renderer draws into: the window's size in pixels,
     // over whichever buffer take_free_buffer() gave. nullptr when out of
     // memory.

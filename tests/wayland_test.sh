@@ -113,12 +113,15 @@ expect_picture() {
 }
 # enlarged FILE TOKEN...: the replay's screen after the tokens, enlarged by
 # the output's scale and centred on the output with black bars.
+enlarge() {
+  convert "$1" -filter point -resize "$((scale * 100))%" -background black \
+    -gravity center -extent "${out_width}x$out_height" "$2"
+}
 enlarged() {
   local file=$1
   shift
   "$replay" --shot "$work/replay.png" "$@" >/dev/null || fail "replay $*"
-  convert "$work/replay.png" -filter point -resize "$((scale * 100))%" -background black \
-    -gravity center -extent "${out_width}x$out_height" "$file"
+  enlarge "$work/replay.png" "$file"
 }
 # expect_screen WHAT TOKEN...: the output shows the replay's screen.
 expect_screen() {
@@ -128,20 +131,25 @@ expect_screen() {
   expect_picture "$what" "$work/expected.png"
 }
 # expect_match_prompt WHAT TOKEN...: the match's first screen; the clock
-# drew who begins, so either of the replay's two.
+# drew who begins, so either of the replay's two (0.3: the user, 0.7: the
+# CPU), and its last line blinks, so with the line or without.
 expect_match_prompt() {
-  local what=$1 r
+  local what=$1 r prompt
   shift
-  enlarged "$work/user-begins.png" --random 0.3 "$@"
-  enlarged "$work/cpu-begins.png" --random 0.7 "$@"
+  for r in 0.3 0.7; do
+    enlarged "$work/prompt-$r-unlit.png" --random "$r" "$@"
+    "$replay" --random "$r" "$@" wait:100 "shot:$work/replay.png" >/dev/null || fail "replay $*"
+    enlarge "$work/replay.png" "$work/prompt-$r-lit.png"
+  done
   for _ in $(seq 40); do
     shoot "$work/actual.png"
-    for r in user-begins cpu-begins; do
-      [ "$(differing "$work/actual.png" "$work/$r.png")" = 0 ] && { note "$what ($r): identical"; return; }
+    for prompt in "$work"/prompt-*.png; do
+      [ "$(differing "$work/actual.png" "$prompt")" = 0 ] &&
+        { note "$what ($(basename "$prompt" .png)): identical"; return; }
     done
     sleep 0.2
   done
-  fail "$what: the output is neither match prompt"
+  fail "$what: the output is no match prompt"
 }
 
 # toggle_full_screen: F11, and the output changed from what it showed.
@@ -243,13 +251,17 @@ toggle_full_screen
 expect_screen "scale 1: menu after F11 there and back" space
 xdotool key r
 expect_screen "scale 1: rules" space r
-xdotool key x space 2
+xdotool key x
+expect_screen "scale 1: title again" space r x
+xdotool key space
+expect_screen "scale 1: menu again" space r x space
+xdotool key 2
 expect_match_prompt "scale 1: match" space r x space 2
 kill -TERM "$game_pid"
 expect_exit "scale 1: SIGTERM" 0
 start_wayland_game one-exit
 xdotool key space
-expect_screen "scale 1: menu again" space
+expect_screen "scale 1: menu for E" space
 xdotool type E
 expect_screen "scale 1: exit question" space E
 xdotool type Y
@@ -270,7 +282,11 @@ toggle_full_screen
 expect_screen "scale 2: menu after F11 there and back" space
 xdotool key r
 expect_screen "scale 2: rules" space r
-xdotool key x space 2
+xdotool key x
+expect_screen "scale 2: title again" space r x
+xdotool key space
+expect_screen "scale 2: menu again" space r x space
+xdotool key 2
 expect_match_prompt "scale 2: match" space r x space 2
 kill -TERM "$game_pid"
 expect_exit "scale 2: SIGTERM" 0

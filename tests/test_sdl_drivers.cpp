@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 #include <string_view>
@@ -60,4 +63,31 @@ TEST(SdlDrivers, AWaylandSessionPutsWaylandFirstAndTheUsersChoiceStillWins) {
             EXPECT_EQ(std::string_view(list).find("wayland", 1), std::string_view::npos) << list;
         }
     }
+}
+
+TEST(SdlDrivers, PipeWireOnlyWhereAServerListens) {
+    bool sdl_has_pipewire = false;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+        sdl_has_pipewire =
+            sdl_has_pipewire || std::string_view(SDL_GetAudioDriver(i)) == "pipewire";
+    if (!sdl_has_pipewire) GTEST_SKIP() << "SDL without pipewire";
+    char runtime[] = "/tmp/lumbo4-drivers-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    const std::string socket = std::string(runtime) + "/pipewire-0";
+    unsetenv("PIPEWIRE_REMOTE");
+    unsetenv("PIPEWIRE_RUNTIME_DIR");
+    unsetenv("SDL_AUDIODRIVER");
+    setenv("XDG_RUNTIME_DIR", runtime, 1);
+    for (bool listening : {false, true}) {
+        SCOPED_TRACE(listening ? "a PipeWire socket" : "no PipeWire socket");
+        if (listening) std::fclose(std::fopen(socket.c_str(), "w"));
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        choose_quiet_drivers();
+        const char* list = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+        const bool tried =
+            !list || std::string_view(list).find("pipewire") != std::string_view::npos;
+        EXPECT_EQ(tried, listening) << (list ? list : "(SDL's own order)");
+    }
+    unlink(socket.c_str());
+    rmdir(runtime);
 }

@@ -138,8 +138,9 @@ bool Presenter::picture_point(SDL_Window* window, int window_x, int window_y, in
 
 // A present costs real time and CPU, so only a changed or damaged picture gets one.
 void Presenter::present(bool damaged) {
-    // The software renderer draws into the canvas at its size: a new size, a new renderer.
-    if (canvas_.is_open() && canvas_.window_resized()) {
+    // The software renderer draws into the canvas at its size: a new size,
+    // a new renderer (and another try where the last one could not be made).
+    if (canvas_.is_open() && (!renderer_ || canvas_.window_resized())) {
         drop_renderer();
         canvas_.fit_window();
         make_renderer(nullptr);

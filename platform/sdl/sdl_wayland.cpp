@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 // Rounds of waiting for the compositor to give a buffer back before the
@@ -129,6 +130,8 @@ void WaylandCanvas::fit_window() {
 bool WaylandCanvas::make_buffer(Buffer& b) {
     const int width = surface_->w, height = surface_->h;
     const std::size_t bytes = std::size_t{4} * width * height;
+    // A pool's size is a 32-bit number on the wire.
+    if (bytes > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return false;
     int fd = memfd_create("lumbo4-picture", MFD_CLOEXEC);
     if (fd < 0) return false;
     if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
@@ -142,8 +145,14 @@ bool WaylandCanvas::make_buffer(Buffer& b) {
     }
     wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<std::int32_t>(bytes));
     ::close(fd);
-    b.buffer = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
-    wl_shm_pool_destroy(pool);
+    b.buffer =
+        pool ? wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888)
+             : nullptr;
+    if (pool) wl_shm_pool_destroy(pool);
+    if (!b.buffer) {
+        munmap(pixels, bytes);
+        return false;
+    }
     b.pixels = pixels;
     b.bytes = bytes;
     b.width = width;

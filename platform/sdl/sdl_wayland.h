@@ -3,7 +3,8 @@
 // no window surface, so SDL would fall back to OpenGL: a GPU stack, or
 // llvmpipe with a thread per core where there is no GPU. A Wayland window
 // needs no more than buffers in shared memory that the compositor reads,
-// and the software renderer draws straight into them.
+// and the software renderer draws straight into them. (SDL 2.26 still
+// loads EGL for every Wayland window, used or not: that much stays.)
 #pragma once
 
 #include <SDL.h>

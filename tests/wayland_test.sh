@@ -15,7 +15,7 @@ set -euo pipefail
 build=$(cd "${1:?usage: wayland_test.sh BUILD_DIR}" && pwd)
 session="wayland test"
 source "$(dirname "$0")/xvfb_session.sh"
-require_tools Xvfb Xwayland weston weston-screenshooter xdotool convert compare identify
+require_tools Xvfb Xwayland weston weston-screenshooter xdotool convert compare
 
 # The compositor's sockets in a folder of the test's own.
 export XDG_RUNTIME_DIR=$work/runtime
@@ -99,7 +99,8 @@ expect_driver() {
     fail "$1: not the $2 video driver: $(grep '^lumbo4: video driver' "$work/$1.err")"
 }
 
-# expect_picture WHAT FILE: waits at most 10 s until the output equals FILE.
+# expect_picture WHAT FILE: waits, for at most 40 screenshots, until the
+# output equals FILE.
 expect_picture() {
   local what=$1 expected=$2 ae=""
   for _ in $(seq 40); do
@@ -111,12 +112,13 @@ expect_picture() {
   cp "$work/actual.png" "${TMPDIR:-/tmp}/lumbo4-wayland-$what.png" 2>/dev/null || true
   fail "$what: the output differs in $ae pixels"
 }
-# enlarged FILE TOKEN...: the replay's screen after the tokens, enlarged by
-# the output's scale and centred on the output with black bars.
+# enlarge IN OUT: the replay's picture IN enlarged by the output's scale and
+# centred on the output with black bars.
 enlarge() {
   convert "$1" -filter point -resize "$((scale * 100))%" -background black \
     -gravity center -extent "${out_width}x$out_height" "$2"
 }
+# enlarged FILE TOKEN...: the replay's screen after the tokens, so enlarged.
 enlarged() {
   local file=$1
   shift
@@ -207,10 +209,13 @@ figures() {
   # Shown: the title on the output, sharp or not (XWayland blurs it at
   # scale 2, some 4 % of its pixels), rather than the empty desktop.
   enlarged "$work/expected.png"
-  for _ in $(seq 200); do
+  local shown=""
+  for _ in $(seq 100); do
     shoot "$work/actual.png"
-    [ "$(differing "$work/actual.png" "$work/expected.png")" -lt $((out_width * out_height / 4)) ] && break
+    [ "$(differing "$work/actual.png" "$work/expected.png")" -lt $((out_width * out_height / 4)) ] &&
+      { shown=yes; break; }
   done
+  [ -n "$shown" ] || fail "$what: the title never showed"
   local shown_ms=$((($(date +%s%N) - start) / 1000000)) start_ticks
   start_ticks=$(ticks_of)
   sleep 1
@@ -312,6 +317,8 @@ blurred=$(differing "$work/xwayland.png" "$work/expected.png")
 colours=$(convert "$work/xwayland.png" -format %k info:)
 [ "$blurred" -gt 10000 ] ||
   fail "XWayland at scale 2: only $blurred pixels differ from the sharp picture; no control"
+[ "$blurred" -lt $((out_width * out_height / 4)) ] ||
+  fail "XWayland at scale 2: $blurred pixels differ; the title is not there at all"
 note "XWayland at scale 2 (the control): $blurred of $((out_width * out_height)) pixels blended, $colours colours where the picture has $(convert "$work/expected.png" -format %k info:)"
 kill -TERM "$game_pid"
 expect_exit "XWayland: SIGTERM" 0

@@ -28,6 +28,7 @@
 #include "sdl_gamepad.h"
 #include "sdl_keys.h"
 #include "sdl_present.h"
+#include "sdl_wayland.h"
 #include "sdl_window_check.h"
 #include "settings.h"
 #include "signal_watch.h"
@@ -348,6 +349,7 @@ void SdlBackend::set_fullscreen(bool on) {
     fullscreen_asked_until_us_ = 0;
     if (on && !window_manager_running(window_)) on = false;
     if (on) {
+        set_wayland_decorations(window_, Decorations::HIDDEN);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_PumpEvents();
         if (!window_really_has_its_size(window_))
@@ -356,6 +358,7 @@ void SdlBackend::set_fullscreen(bool on) {
     fullscreen_ = on;
     if (!on) {
         SDL_SetWindowFullscreen(window_, 0);
+        set_wayland_decorations(window_, Decorations::SHOWN);
         int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
         SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         SDL_GetDisplayUsableBounds(display, &usable);

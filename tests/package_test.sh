@@ -129,7 +129,8 @@ echo "lumbo4-replay loads libraries of: $(echo $replay_needs)"
 for package in libc6 libgcc-s1 libstdc++6 libsdl2-2.0-0; do
   echo "$game_needs" | grep -qx "$package" || fail "the game does not load $package's library"
 done
-! echo "$game_needs" | grep -q libpng || fail "the game itself loads libpng"
+# PrintScreen writes its pictures with libpng, as the replay tool does.
+echo "$game_needs" | grep -q libpng || fail "the game does not load libpng for PrintScreen"
 suggests=$(dpkg-deb -f "$deb" Suggests)
 [ "$suggests" = speech-dispatcher ] || fail "Suggests '$suggests', not speech-dispatcher (for --speech)"
 

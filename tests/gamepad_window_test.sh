@@ -133,24 +133,7 @@ pad "tap 0 b"
 tokens+=(X)
 expect_pad_screen rules-closed "$(menu_entry 0)" "${tokens[@]}"
 
-# The match: the draw of lots comes from the clock, so the replay's random
-# numbers are found from the screen, as for the match by clicks.
-matches_replay() {
-  "$replay" --shot "$work/candidate.png" "$@" >/dev/null || fail "replay $*"
-  timeout 10 import -silent -window root "$work/actual.png" || fail "screenshot"
-  [ "$(compare -metric AE "$work/actual.png" "$work/candidate.png" null: 2>&1)" = 0 ]
-}
-find_random() {
-  local what=$1 candidates=$2
-  shift 2
-  for _ in $(seq 50); do
-    for r in $candidates; do
-      matches_replay --random "$r" "$@" && { random=$r; note "$what: the replay's random $r"; return; }
-    done
-    sleep 0.2
-  done
-  fail "$what: no replay matches"
-}
+# The match, its draw of lots found from the screen.
 pad "tap 0 down" "tap 0 start"
 tokens+=(1)
 find_random "match prompt" "0.3 0.7" "${tokens[@]}"

@@ -100,24 +100,7 @@ step x -- x
 step u -- u
 step n -- n
 
-# A match: who begins comes from the clock, so the replay's random numbers
-# are found from the screen (who begins, then the CPU's opening column).
-matches_replay() {
-  "$replay" --shot "$work/candidate.png" "$@" >/dev/null || fail "replay $*"
-  timeout 10 import -silent -window root "$work/actual.png" || fail "screenshot"
-  [ "$(compare -metric AE "$work/actual.png" "$work/candidate.png" null: 2>&1)" = 0 ]
-}
-find_random() {
-  local what=$1 candidates=$2
-  shift 2
-  for _ in $(seq 50); do
-    for r in $candidates; do
-      matches_replay --random "$r" "$@" && { random=$r; note "$what: the replay's random $r"; return; }
-    done
-    sleep 0.2
-  done
-  fail "$what: no replay matches"
-}
+# A match, its draw of lots found from the screen.
 xdotool key 1
 tokens+=(1)
 sleep 1

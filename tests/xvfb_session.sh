@@ -121,6 +121,28 @@ expect_screen() {
   fail "$what: screen differs from the replay of '$*' in $ae pixels"
 }
 
+# A match's draw of lots comes from the clock, so the replay's random numbers
+# are found from the screen: find_random WHAT CANDIDATES TOKEN... sets
+# `random` to the first candidate list whose replay after the tokens shows
+# exactly the screen, trying again for up to 10 s (who begins, then the
+# CPU's opening column).
+matches_replay() {
+  "$replay" --shot "$work/candidate.png" "$@" >/dev/null || fail "replay $*"
+  timeout 10 import -silent -window root "$work/actual.png" || fail "screenshot"
+  [ "$(compare -metric AE "$work/actual.png" "$work/candidate.png" null: 2>&1)" = 0 ]
+}
+find_random() {
+  local what=$1 candidates=$2
+  shift 2
+  for _ in $(seq 50); do
+    for r in $candidates; do
+      matches_replay --random "$r" "$@" && { random=$r; note "$what: the replay's random $r"; return; }
+    done
+    sleep 0.2
+  done
+  fail "$what: no replay matches"
+}
+
 # expect_window WHAT EXPECTED.png: waits at most 10 s until the game's
 # window shows exactly that picture.
 expect_window() {

@@ -12,7 +12,7 @@
 namespace {
 enum class Option { HELP, VERSION, WINDOW, FULLSCREEN, SCALE, VOLUME, MUTE, SPEECH, RECORD };
 
-struct OptionSpec {
+struct KnownOption {
     Option option;
     const char* name;   // without the leading --
     char short_name;    // 0: none
@@ -21,7 +21,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help lists them.
-constexpr OptionSpec OPTIONS[] = {
+constexpr KnownOption OPTIONS[] = {
     {Option::HELP,
      "help",
      'h',
@@ -127,14 +127,14 @@ bool whole_number(std::string_view text, int lo, int hi, int& out) {
 }
 
 // The option named `name` exactly, or else the only one it abbreviates.
-const OptionSpec* find_long(std::string_view name, bool& ambiguous) {
+const KnownOption* find_long(std::string_view name, bool& ambiguous) {
     ambiguous = false;
-    const OptionSpec* prefix_of = nullptr;
+    const KnownOption* prefix_of = nullptr;
     int prefixes = 0;
-    for (const OptionSpec& spec : OPTIONS) {
-        if (name == spec.name) return &spec;
-        if (!name.empty() && std::string_view(spec.name).starts_with(name)) {
-            prefix_of = &spec;
+    for (const KnownOption& known : OPTIONS) {
+        if (name == known.name) return &known;
+        if (!name.empty() && std::string_view(known.name).starts_with(name)) {
+            prefix_of = &known;
             ++prefixes;
         }
     }
@@ -142,17 +142,17 @@ const OptionSpec* find_long(std::string_view name, bool& ambiguous) {
     return prefixes == 1 ? prefix_of : nullptr;
 }
 
-const OptionSpec* find_short(char letter) {
-    for (const OptionSpec& spec : OPTIONS)
-        if (spec.short_name && spec.short_name == letter) return &spec;
+const KnownOption* find_short(char letter) {
+    for (const KnownOption& known : OPTIONS)
+        if (known.short_name && known.short_name == letter) return &known;
     return nullptr;
 }
 
 // Takes one option with its value; false, with the fault in `reading`, on a bad one.
-bool take(OptionsReading& reading, Language language, const OptionSpec& spec,
+bool take(OptionsReading& reading, Language language, const KnownOption& known,
           std::string_view value) {
     RunOptions& options = reading.options;
-    switch (spec.option) {
+    switch (known.option) {
         case Option::HELP: reading.outcome = OptionsReading::HELP; break;
         case Option::VERSION: reading.outcome = OptionsReading::VERSION; break;
         case Option::WINDOW: options.fullscreen = false; break;
@@ -210,36 +210,36 @@ OptionsReading read_run_options(int argc, const char* const* argv, Language lang
             const std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
             const std::string_view written = arg.substr(0, equals);
             bool ambiguous = false;
-            const OptionSpec* spec = find_long(name, ambiguous);
-            if (!spec) {
+            const KnownOption* known = find_long(name, ambiguous);
+            if (!known) {
                 reading.error = fault_line(language, ambiguous ? AMBIGUOUS : UNKNOWN, written);
                 return bad_usage(reading);
             }
-            const std::string full = std::string("--") + spec->name;
+            const std::string full = std::string("--") + known->name;
             std::string_view value;
-            if (!spec->value && equals != arg.npos) {
+            if (!known->value && equals != arg.npos) {
                 reading.error = fault_line(language, TAKES_NO_VALUE, full);
                 return bad_usage(reading);
             }
-            if (spec->value && equals != arg.npos) {
+            if (known->value && equals != arg.npos) {
                 value = arg.substr(equals + 1);
-            } else if (spec->value) {
+            } else if (known->value) {
                 if (i + 1 >= argc) {
                     reading.error = fault_line(language, NEEDS_VALUE, full);
                     return bad_usage(reading);
                 }
                 value = argv[++i];
             }
-            if (!take(reading, language, *spec, value)) return bad_usage(reading);
+            if (!take(reading, language, *known, value)) return bad_usage(reading);
         } else {
             // -h, -V, or both in one.
             for (char letter : arg.substr(1)) {
-                const OptionSpec* spec = find_short(letter);
-                if (!spec) {
+                const KnownOption* known = find_short(letter);
+                if (!known) {
                     reading.error = fault_line(language, UNKNOWN, std::string("-") + letter);
                     return bad_usage(reading);
                 }
-                take(reading, language, *spec, {});
+                take(reading, language, *known, {});
                 if (reading.outcome != OptionsReading::PLAY) return reading;
             }
         }
@@ -255,12 +255,13 @@ std::string scale_refused_line(int asked, int most, Language language) {
 
 std::string help_text(Language language) {
     std::string text = std::string(USAGE.in(language)) + SUMMARY.in(language) + "\n";
-    for (const OptionSpec& spec : OPTIONS) {
-        std::string left = spec.short_name ? std::string("  -") + spec.short_name + ", " : "      ";
-        left += std::string("--") + spec.name;
-        if (spec.value) left += std::string(" ") + spec.value;
+    for (const KnownOption& known : OPTIONS) {
+        std::string left =
+            known.short_name ? std::string("  -") + known.short_name + ", " : "      ";
+        left += std::string("--") + known.name;
+        if (known.value) left += std::string(" ") + known.value;
         left.resize(std::max<std::size_t>(left.size() + 2, 23), ' ');
-        text += left + spec.help.in(language) + "\n";
+        text += left + known.help.in(language) + "\n";
     }
     return text + "\n" + AFTER_OPTIONS.in(language);
 }

@@ -127,20 +127,19 @@ const LumboPage = (() => {
     recordTone(0, t);
   }
 
-  // Pointer and touch: a press on the canvas goes to the program as its
-  // point in the canvas's own pixels, in turn with the keys; the program
-  // decides what it types. No scrolling, zooming or focus change follows.
+  // Pointer and touch: a press on the picture or the bars around it goes to
+  // the program as its point in the frame's device pixels, in turn with the
+  // keys; the program decides what it types. No scrolling, zooming or focus
+  // change follows.
   function onPointerDown(e) {
     if (status.ended || !e.isPrimary || e.button !== 0) return;
     e.preventDefault();
     startAudio();
     if (textEntry.on) textEntry.field.focus({ preventScroll: true });
-    const r = canvas.getBoundingClientRect();
-    if (r.width <= 0 || r.height <= 0) return;
-    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
-    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+    const at = LumboPicture.framePoint(e.clientX, e.clientY);
+    if (!at) return;
     ++status.clicks;
-    queueInput({ click: true, x, y, width: canvas.width, height: canvas.height }, false);
+    queueInput({ click: true, ...at }, false);
   }
 
   // The on-screen keyboard: while the game takes typed characters (the
@@ -187,7 +186,7 @@ const LumboPage = (() => {
   function restart() { location.reload(); }
 
   document.addEventListener('keydown', onKeyDown);
-  canvas.addEventListener('pointerdown', onPointerDown);
+  document.getElementById('frame').addEventListener('pointerdown', onPointerDown);
   document.getElementById('full').addEventListener('click', (e) => {
     e.currentTarget.blur();  // so that space and Enter go to the game
     toggleFullScreen();
@@ -198,8 +197,8 @@ const LumboPage = (() => {
     status,
     openDisplay() { return typeof LumboPicture !== 'undefined'; },
     closeDisplay() { canvas.classList.add('closed'); },
-    present(heap, at) {
-      LumboPicture.show(heap, at);
+    present(heap, at, top, bottom) {
+      LumboPicture.show(heap, at, top, bottom);
       ++status.frames;
     },
     takeKey() { return keys.shift(); },

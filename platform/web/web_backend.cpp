@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/changed_rows.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -28,7 +30,10 @@
 // clang-format off
 EM_JS(int, web_open_display, (), { return LumboPage.openDisplay() ? 1 : 0; });
 EM_JS(void, web_close_display, (), { LumboPage.closeDisplay(); });
-EM_JS(void, web_present, (const std::uint8_t* rgba), { LumboPage.present(HEAPU8, rgba); });
+// Rows top…bottom - 1 of the RGBA picture at `rgba` changed; the rest is as last shown.
+EM_JS(void, web_present, (const std::uint8_t* rgba, int top, int bottom), {
+    LumboPage.present(HEAPU8, rgba, top, bottom);
+});
 // A key's modifiers (0…15), or TAKEN_CLICK with the point on the canvas
 // and the canvas's size, all in device pixels, in `click`; -1: nothing.
 EM_JS(int, web_take_key, (char* key, int size, int* click), {
@@ -203,21 +208,30 @@ private:
             push_click(x, y);
     }
 
-    // Shows the raster when it changed since it was last shown.
+    // Shows the raster when it changed since it was last shown: the page
+    // gets only the rows that differ from the picture it has, and a picture
+    // drawn again as it was costs it nothing.
     void present() {
         const Raster& r = screen_raster();
         if (!display_open_ || (shown_ && r.generation == shown_generation_)) return;
-        static std::array<std::uint8_t, 4 * SCREEN_WIDTH * SCREEN_HEIGHT> rgba;
-        palette_to_rgba(r.pixels.data(), r.pixels.size(), rgba.data());
-        web_present(rgba.data());
+        const RowBand band =
+            shown_ ? changed_rows(shown_pixels_, r.pixels) : RowBand{0, SCREEN_HEIGHT};
         shown_ = true;
         shown_generation_ = r.generation;
+        if (band.empty()) return;
+        static std::array<std::uint8_t, 4 * SCREEN_WIDTH * SCREEN_HEIGHT> rgba;
+        const int first = band.top * SCREEN_WIDTH;
+        const int count = (band.bottom - band.top) * SCREEN_WIDTH;
+        std::copy_n(r.pixels.begin() + first, count, shown_pixels_.begin() + first);
+        palette_to_rgba(r.pixels.data() + first, count, rgba.data() + 4 * first);
+        web_present(rgba.data(), band.top, band.bottom);
     }
 
     static inline const double start_ = emscripten_get_now();
     bool display_open_ = false;
     bool shown_ = false;
     std::uint32_t shown_generation_ = 0;
+    Pixels shown_pixels_{};  // the picture the page has
     double mark_ = 0;
     double left_mark_ = 0;
     bool on_timeline_ = false;

@@ -142,8 +142,7 @@ const status = (page) => page.evaluate(() => {
 // The picture the program drew, before the page scaled it.
 async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
-    const c = LumboPicture.source;
-    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const data = LumboPicture.pixels();
     let s = '';
     for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
     return btoa(s);

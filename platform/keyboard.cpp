@@ -21,7 +21,8 @@ void turn_front_clicks_into_keys(KeyQueue& queue) {
         const KeyEntry click = queue.entries[queue.head];
         pop_front(queue);
         KeyEntry keys[MAX_CLICK_KEYS];
-        const int n = click_keys(click_targets(), click_x(click), click_y(click), keys);
+        const int n =
+            click_keys(click_targets(), click_x(click), click_y(click), keys, click_reach(click));
         notify_sinks(&Sink::click_read, click_x(click), click_y(click), n);
         for (int i = n - 1; i >= 0; --i) {
             queue.head = (queue.head + KeyQueue::SLOTS - 1) % KeyQueue::SLOTS;

@@ -130,13 +130,16 @@ const LumboPage = (() => {
   // Pointer and touch: a press on the picture or the bars around it goes to
   // the program as its point in the frame's device pixels, in turn with the
   // keys; the program decides what it types. No scrolling, zooming or focus
-  // change follows.
+  // change follows. A finger (or a pen) also reaches the keys shown up to
+  // TAP_REACH CSS pixels away, so that even a small key is a target 44
+  // pixels across; the mouse clicks exactly where it points.
+  const TAP_REACH = 22;
   function onPointerDown(e) {
     if (status.ended || !e.isPrimary || e.button !== 0) return;
     e.preventDefault();
     startAudio();
     if (textEntry.on) textEntry.field.focus({ preventScroll: true });
-    const at = LumboPicture.framePoint(e.clientX, e.clientY);
+    const at = LumboPicture.framePoint(e.clientX, e.clientY, e.pointerType === 'mouse' ? 0 : TAP_REACH);
     if (!at) return;
     ++status.clicks;
     queueInput({ click: true, ...at }, false);

@@ -248,18 +248,18 @@ const LumboPicture = (() => {
     drawTimes,
     get plan() { return plan; },
     // A point of the page (CSS pixels from the viewport's corner) as the
-    // program takes a tap: in the device pixels of the frame the program
+    // program takes a press: in the device pixels of the frame the program
     // planned the picture in, with the frame's size, measured from the
-    // canvas, which is the picture wherever the browser put it; null
-    // before the picture is placed.
-    framePoint(clientX, clientY) {
+    // canvas, which is the picture wherever the browser put it; and `reach`
+    // CSS pixels in picture pixels. Null before the picture is placed.
+    framePoint(clientX, clientY, reach) {
       if (!placed) return null;
       const r = canvas.getBoundingClientRect(), a = plan.area;
       if (r.width <= 0 || r.height <= 0) return null;
       return {
         x: a.x + Math.floor((clientX - r.left) * a.width / r.width),
         y: a.y + Math.floor((clientY - r.top) * a.height / r.height),
-        width: a.outWidth, height: a.outHeight,
+        width: a.outWidth, height: a.outHeight, reach: Math.round(reach * WIDTH / r.width),
       };
     },
     // Rows top…bottom - 1 of the program's RGBA picture at `at` in `heap`

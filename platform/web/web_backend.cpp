@@ -34,13 +34,14 @@ EM_JS(void, web_close_display, (), { LumboPage.closeDisplay(); });
 EM_JS(void, web_present, (const std::uint8_t* rgba, int top, int bottom), {
     LumboPage.present(HEAPU8, rgba, top, bottom);
 });
-// A key's modifiers (0…15), or TAKEN_CLICK with the point on the canvas
-// and the canvas's size, all in device pixels, in `click`; -1: nothing.
+// A key's modifiers (0…15), or TAKEN_CLICK with the point on the page's
+// frame for the picture and the frame's size, all in device pixels, and a
+// tap's reach in picture pixels (0 for a click), in `click`; -1: nothing.
 EM_JS(int, web_take_key, (char* key, int size, int* click), {
     const e = LumboPage.takeKey();
     if (!e) return -1;
     if (e.click) {
-        HEAP32.set([e.x, e.y, e.width, e.height], click >> 2);
+        HEAP32.set([e.x, e.y, e.width, e.height, e.reach || 0], click >> 2);
         return 16;
     }
     stringToUTF8(e.key, key, size);
@@ -188,7 +189,7 @@ private:
 
     void take_keys() {
         char key[64];
-        int click[4];
+        int click[5];
         for (int mods; (mods = web_take_key(key, sizeof key, click)) >= 0;) {
             if (mods == TAKEN_CLICK) {
                 take_click(click);
@@ -201,11 +202,17 @@ private:
     }
 
     // The canvas may hold bars around the picture: the point goes back
-    // through the same fit that placed the picture there.
-    static void take_click(const int (&click)[4]) {
+    // through the same fit that placed the picture there. A tap with a
+    // reach may land on the bars and still reach a box.
+    static void take_click(const int (&click)[5]) {
+        const PictureScale plan = plan_picture_scale(click[2], click[3]);
         int x = 0, y = 0;
-        if (picture_point(plan_picture_scale(click[2], click[3]), click[0], click[1], x, y))
+        if (click[4] > 0) {
+            picture_point_anywhere(plan, click[0], click[1], x, y);
+            push_tap(x, y, click[4]);
+        } else if (picture_point(plan, click[0], click[1], x, y)) {
             push_click(x, y);
+        }
     }
 
     // Shows the raster when it changed since it was last shown: the page

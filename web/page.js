@@ -41,6 +41,9 @@ const LumboPage = (() => {
   }
 
   function onKeyDown(e) {
+    // A key that no on-screen keyboard typed (one shows only for the name's
+    // field): the page has a keyboard, so it shows the key hints.
+    if (!textEntry.on) document.body.classList.add('keyboard');
     if (status.ended) {
       if (e.key === 'Enter') { e.preventDefault(); restart(); }
       return;

@@ -16,11 +16,13 @@ const LumboPicture = (() => {
   // The game's picture as the page has it, and the rows of it not yet drawn.
   const image = new ImageData(WIDTH, HEIGHT);
   let changedTop = HEIGHT, changedBottom = 0;
-  let drawn = false, frameAsked = false;
+  let drawn = false, frameAsked = false, shownAt = null;
   // Where the picture was last drawn, in the canvas's device pixels.
   let plan = null;
-  // How long each of the last pictures took to draw, in milliseconds.
-  const drawTimes = [];
+  // The last pictures drawn, for the browser test: when the program showed
+  // each (the first change of it), when it was drawn and how long that
+  // took, in milliseconds of performance.now().
+  const draws = [];
 
   function planFor(width, height) {
     const field = (i) => Module._web_picture_scale(width, height, i);
@@ -201,8 +203,10 @@ const LumboPicture = (() => {
     changedTop = HEIGHT;
     changedBottom = 0;
     fit.draw(plan, top, bottom);
-    drawTimes.push(performance.now() - started);
-    if (drawTimes.length > 256) drawTimes.shift();
+    const ended = performance.now();
+    draws.push({ shown: shownAt ?? started, drawn: started, ms: ended - started });
+    if (draws.length > 512) draws.shift();
+    shownAt = null;
   }
 
   function frame() {
@@ -242,10 +246,10 @@ const LumboPicture = (() => {
 
   return {
     // The game's picture as the page last had it (RGBA), how it is fitted
-    // ('webgl' or 'canvas'), and the draw times, for the browser test.
+    // ('webgl' or 'canvas'), and the last draws, for the browser test.
     pixels: () => image.data,
     get fit() { return fit.name; },
-    drawTimes,
+    draws,
     get plan() { return plan; },
     // A point of the page (CSS pixels from the viewport's corner) as the
     // program takes a press: in the device pixels of the frame the program
@@ -270,6 +274,7 @@ const LumboPicture = (() => {
       changedTop = Math.min(changedTop, top);
       changedBottom = Math.max(changedBottom, bottom);
       drawn = true;
+      shownAt ??= performance.now();
       if (!frameAsked) {
         frameAsked = true;
         requestAnimationFrame(frame);

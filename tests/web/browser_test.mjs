@@ -151,7 +151,8 @@ async function canvasPixels(page) {
 }
 
 // Taps picture point (x, y): where the page's plan put it in the canvas,
-// then through the canvas's box on the page.
+// then through the canvas's box on the page. (A page with lumbo4Clicks set
+// has no touch screen: it clicks there.)
 async function tapAt(page, x, y) {
   const r = await page.evaluate(() => {
     const c = document.getElementById('screen');
@@ -159,8 +160,9 @@ async function tapAt(page, x, y) {
     return { left: b.left, top: b.top, sx: b.width / c.width, sy: b.height / c.height,
       px: p.x, py: p.y, pw: p.width, ph: p.height };
   });
-  await page.touchscreen.tap(r.left + (r.px + (x + 0.5) * r.pw / WIDTH) * r.sx,
-    r.top + (r.py + (y + 0.5) * r.ph / HEIGHT) * r.sy);
+  const at = [r.left + (r.px + (x + 0.5) * r.pw / WIDTH) * r.sx, r.top + (r.py + (y + 0.5) * r.ph / HEIGHT) * r.sy];
+  if (page.lumbo4Clicks) await page.mouse.click(...at);
+  else await page.touchscreen.tap(...at);
 }
 
 async function pressKey(page, cdp, token) {
@@ -304,6 +306,12 @@ const SIZES = [
   { name: '1280x1024-2x', width: 1280, height: 1024, ratio: 2, whole: 4, exact: true },
   { name: '1280x1024', width: 1280, height: 1024, ratio: 1, whole: 2, exact: true },
 ];
+// The page's own fit, where the graphics card cannot: below 1 x, a whole
+// multiple then a fit, and exact.
+const CANVAS_FIT = { query: '&draw=canvas', fit: 'canvas' };
+const CANVAS_SIZES = ['phone-1x', '1920x1080', '1280x1024-2x'].map((name) => ({
+  ...SIZES.find((s) => s.name === name), ...CANVAS_FIT, name: `${name}-canvas`,
+}));
 // The screens shot at each size: the first steps of PLAY.
 const SHOTS = ['title', 'menu', 'rules-1'];
 // How far the widths of the 1-pixel lines may differ: the widest over the
@@ -325,6 +333,8 @@ const layout = (page) => page.evaluate(() => {
     plan, left: Math.round(box.left * ratio), top: Math.round(box.top * ratio),
     boxWidth: box.width * ratio, boxHeight: box.height * ratio,
     canvasWidth: canvas.width, canvasHeight: canvas.height,
+    // The frame the picture is fitted in (the canvas covers the picture alone).
+    areaWidth: plan.area?.outWidth ?? canvas.width, areaHeight: plan.area?.outHeight ?? canvas.height,
     scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight,
     full: document.fullscreenElement !== null,
   };
@@ -374,10 +384,12 @@ async function showAt(browser, url, size, expected, out, figures) {
   page.on('pageerror', (e) => errors.push(e.message));
   const cdp = await context.newCDPSession(page);
   const started = Date.now();
-  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}${size.query ?? ''}`);
   await page.waitForFunction(() => LumboPage.status.frames > 0 && LumboPage.status.looks > 0, null,
     { timeout: KEY_TIMEOUT_MS });
-  figures.push(`${size.name}: first picture ${Date.now() - started} ms after loading began`);
+  const fit = await page.evaluate(() => (typeof LumboPicture === 'undefined' ? 'older' : LumboPicture.fit));
+  figures.push(`${size.name}: first picture ${Date.now() - started} ms after loading began, fitted by ${fit}`);
+  if (size.fit) check(fit === size.fit, `${size.name}: the picture is fitted by ${size.fit}`, fit);
   if (size.full) {
     await page.click('#full');
     await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
@@ -409,10 +421,10 @@ async function showAt(browser, url, size, expected, out, figures) {
       check(Math.abs(l.canvasWidth - l.boxWidth) < 1 && Math.abs(l.canvasHeight - l.boxHeight) < 1,
         `${size.name}: the canvas has a pixel for every device pixel`,
         `${l.canvasWidth} x ${l.canvasHeight} for ${l.boxWidth} x ${l.boxHeight}`);
-      const fills = p.width === l.canvasWidth || p.height === l.canvasHeight;
+      const fills = p.width === l.areaWidth || p.height === l.areaHeight;
       check(fills && Math.abs(3 * p.width - 4 * p.height) < 4,
         `${size.name}: the picture fills the page at 4:3`,
-        `${p.width} x ${p.height} in ${l.canvasWidth} x ${l.canvasHeight}`);
+        `${p.width} x ${p.height} in ${l.areaWidth} x ${l.areaHeight}`);
       const exact = p.width === p.whole * WIDTH && p.height === p.whole * HEIGHT;
       check(p.whole === size.whole && exact === Boolean(size.exact),
         `${size.name}: first enlarged ${size.whole} x${size.exact ? ', nothing left to fit' : ', then fitted'}`,
@@ -423,6 +435,309 @@ async function showAt(browser, url, size, expected, out, figures) {
   }
   check(errors.length === 0, `${size.name}: no errors on the page`, errors.join(' / '));
   await context.close();
+}
+
+// The slow phone: at these sizes, with the CPU four times slower, a whole
+// level-3 match by taps (clicks where the page has no touch screen), with
+// the pictures drawn in budget, no long task from drawing and few late
+// frames, and the picture's lines as at every size.
+const CPU_SLOWDOWN = 4;
+const SLOW_SIZES = [
+  { name: 'slow-390x844-3x', width: 390, height: 844, ratio: 3, touch: true },
+  { name: 'slow-360x640-2x', width: 360, height: 640, ratio: 2, touch: true },
+  { name: 'slow-360x640-1x', width: 360, height: 640, ratio: 1, touch: true, below: true },
+  { name: 'slow-640x480', width: 640, height: 480, ratio: 1, touch: false, below: true },
+];
+// The most a new picture may take to draw (the median), the frame gap that
+// counts as late and how many late frames a match may have.
+const DRAW_BUDGET_MS = 8, LATE_FRAME_MS = 34, MOST_LATE_FRAMES = 5;
+// From the menu: "Partita difficile", the prompt, five moves in column 5
+// (the CPU completes four after the last), the closing prompt: back at the
+// menu. A prompt blinks rather than waits: its tap goes once the game
+// looks for a key again.
+const MATCH_BY_TAPS = [
+  { tap: 'click:200,296', prompt: true },
+  { tap: 'click:20,300' },
+  ...Array.from({ length: 4 }, () => ({ tap: 'click:372,200' })),
+  { tap: 'click:372,200', prompt: true },
+  { tap: 'click:372,200' },
+];
+
+// What the page's main thread did, from before its scripts run: long
+// tasks, the gaps between animation frames and the presses, each with its
+// performance.now() time.
+function watchMainThread() {
+  const watch = window.lumbo4Watch = { longTasks: [], frames: [], presses: [] };
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) watch.longTasks.push([e.startTime, e.duration]);
+  }).observe({ type: 'longtask' });
+  const frame = (t) => {
+    watch.frames.push(t);
+    if (watch.frames.length > 20000) watch.frames.shift();
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  addEventListener('pointerdown', () => watch.presses.push(performance.now()), true);
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
+};
+const ms = (v) => `${v.toFixed(1)} ms`;
+
+// Taps (or clicks) a replay click: token, then waits until the game read it
+// and waits for the next key, or, before a prompt, looks for one again.
+async function tapStep(page, cdp, step) {
+  const before = await pressKey(page, cdp, step.tap);
+  if (!step.prompt) return settled(page, before);
+  const looks = await page.evaluate(() => LumboPage.status.looks);
+  await page.waitForFunction((l) => LumboPage.status.looks > l, looks, { polling: 10, timeout: KEY_TIMEOUT_MS });
+}
+
+async function slowPhone(browser, url, size, expected, matchEnd, out, figures) {
+  const context = await browser.newContext({
+    viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.ratio,
+    hasTouch: size.touch, isMobile: size.touch,
+  });
+  await context.addInitScript(watchMainThread);
+  const page = await context.newPage();
+  page.lumbo4Clicks = !size.touch;
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_SLOWDOWN });
+  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+  await page.waitForFunction(() => LumboPage.status.frames > 0 && LumboPage.status.looks > 0 && LumboPicture.plan,
+    null, { timeout: KEY_TIMEOUT_MS });
+  const label = size.name;
+  // The title's and the menu's lines, as at every size.
+  for (const [name, tap] of [['title', null], ['menu', 'click:600,20']]) {
+    if (tap) await settled(page, await pressKey(page, cdp, tap));
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const l = await layout(page);
+    const shot = decodePng(await page.screenshot({ path: path.join(out, `${label}-${name}.png`) }));
+    const at = { x: l.left + l.plan.x, y: l.top + l.plan.y, width: l.plan.width, height: l.plan.height };
+    figures.push(`${label}-${name}: picture ${at.width} x ${at.height} at (${at.x}, ${at.y}), whole ${l.plan.whole}`);
+    checkLines(shot, at, expected[PLAY.findIndex((s) => s.name === name)], LINES[name], size, `${label}-${name}`, figures);
+  }
+
+  const start = await page.evaluate(() => performance.now());
+  for (const step of MATCH_BY_TAPS) await tapStep(page, cdp, step);
+  const end = await page.evaluate(() => performance.now());
+  const w = await page.evaluate((start) => ({
+    draws: LumboPicture.draws.filter((d) => d.drawn >= start),
+    longTasks: lumbo4Watch.longTasks.filter(([t]) => t >= start),
+    frames: lumbo4Watch.frames.filter((t) => t >= start),
+    presses: lumbo4Watch.presses.filter((t) => t >= start),
+    fit: LumboPicture.fit, reads: LumboPage.status.reads,
+  }), start);
+  compareScreen(await canvasPixels(page), matchEnd.screen, `${label}: the match by taps ends at the menu`, out);
+  check(errors.length === 0, `${label}: no errors on the page`, errors.join(' / '));
+  await context.close();
+
+  const costs = w.draws.map((d) => d.ms);
+  const fromDrawing = w.longTasks.filter(([t, d]) => w.draws.some((x) => x.drawn < t + d && x.drawn + x.ms > t));
+  const gaps = w.frames.slice(1).map((t, i) => t - w.frames[i]);
+  const late = gaps.filter((g) => g > LATE_FRAME_MS);
+  const lag = w.draws.map((d) => d.drawn - d.shown);
+  const answers = w.presses.flatMap((t) => w.draws.filter((d) => d.drawn >= t).slice(0, 1)
+    .map((d) => d.drawn + d.ms - t));
+  figures.push(`${label} at CPU ${CPU_SLOWDOWN}x (${w.fit}): ${costs.length} pictures in ${ms(end - start)}, ` +
+    `cost median ${ms(median(costs))}, longest ${ms(Math.max(...costs))}; ` +
+    `long tasks ${w.longTasks.length} (longest ${ms(Math.max(0, ...w.longTasks.map(([, d]) => d)))}), ${fromDrawing.length} from drawing; ` +
+    `frame gaps over ${LATE_FRAME_MS} ms ${late.length} (longest ${ms(Math.max(0, ...gaps))}); ` +
+    `shown to drawn median ${ms(median(lag))}, longest ${ms(Math.max(...lag))}; ` +
+    `tap to picture median ${ms(median(answers))}, longest ${ms(Math.max(...answers))}`);
+  check(costs.length > 50 && w.reads === matchEnd.reads,
+    `${label}: a whole match played by ${size.touch ? 'taps' : 'clicks'}`,
+    `${costs.length} pictures, ${w.reads} keys read, the replay ${matchEnd.reads}`);
+  check(median(costs) <= DRAW_BUDGET_MS, `${label}: a new picture costs at most ${DRAW_BUDGET_MS} ms (median)`,
+    ms(median(costs)));
+  check(fromDrawing.length === 0, `${label}: no long task from drawing`,
+    fromDrawing.map(([t, d]) => `${ms(d)} at ${ms(t)}`).join(', '));
+  check(late.length <= MOST_LATE_FRAMES, `${label}: at most ${MOST_LATE_FRAMES} frame gaps over ${LATE_FRAME_MS} ms`,
+    `${late.length}: ${late.map(ms).join(', ')}`);
+  // In step with the game's clock: every picture at the latest the frame
+  // after the game showed it.
+  check(Math.max(...lag) <= LATE_FRAME_MS, `${label}: every picture drawn within ${LATE_FRAME_MS} ms of the game showing it`,
+    ms(Math.max(...lag)));
+}
+
+// The replay's screen after the match by taps, and the bytes it read.
+function replayMatch(replay, out) {
+  const file = path.join(out, 'match-by-taps.expected.png');
+  const tokens = ['click:600,20', ...MATCH_BY_TAPS.map((s) => s.tap), `shot:${file}`];
+  const log = execFileSync(replay, ['--seed', SEED, '--random', RANDOM, ...tokens], { encoding: 'utf8' });
+  return { screen: decodePng(fs.readFileSync(file)).rgba, reads: log.split('\n').filter((l) => / key \d+$/.test(l)).length };
+}
+
+// A touch screen in landscape: the picture takes the whole height, and no
+// key hint shows, only the full-screen button with its touch label, until a
+// key comes from a keyboard. A tap a little off a rules page's footer still
+// turns the page, one well away does nothing; in portrait a tap on the bar
+// just below the picture still reaches the footer.
+const LANDSCAPE = { width: 640, height: 360 }, PORTRAIT = { width: 360, height: 640 };
+const LEAST_LANDSCAPE_HEIGHT = 355;
+const NEAR_CSS = 12, FAR_CSS = 30;
+const KEY_HINT = /Alt|Ctrl|Invio|Pausa|spazio|regole/;
+
+// The box around the ink of a rules page's right footer (the page turn),
+// on the replay's picture: { left, top, right, bottom }, edges included.
+function footerInk(picture) {
+  const at = (x, y) => picture.readUInt32LE(4 * (y * WIDTH + x));
+  const background = at(WIDTH - 1, HEIGHT - 1);
+  const box = { left: WIDTH, top: HEIGHT, right: -1, bottom: -1 };
+  for (let y = 430; y < HEIGHT; ++y) {
+    for (let x = 300; x < WIDTH; ++x) {
+      if (at(x, y) === background) continue;
+      box.left = Math.min(box.left, x);
+      box.right = Math.max(box.right, x);
+      box.top = Math.min(box.top, y);
+      box.bottom = Math.max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+// Taps `css` CSS pixels to one side of the box of picture pixels `ink`,
+// level with its middle; returns the picture point tapped.
+async function tapBeside(page, ink, side, css) {
+  const r = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+  const sx = r.width / WIDTH, sy = r.height / HEIGHT;
+  let x = r.left + (ink.left + ink.right + 1) / 2 * sx, y = r.top + (ink.top + ink.bottom + 1) / 2 * sy;
+  if (side === 'right') x = r.left + (ink.right + 1) * sx + css;
+  if (side === 'above') y = r.top + ink.top * sy - css;
+  if (side === 'below') y = r.top + (ink.bottom + 1) * sy + css;
+  await page.touchscreen.tap(x, y);
+  return { x: Math.floor((x - r.left) / sx), y: Math.floor((y - r.top) / sy) };
+}
+
+// What a plain click at picture point `p` types on the replay's first rules
+// page or second (`second`): nothing, where it is off the footer's box.
+function clickTypes(replay, p, second) {
+  const tokens = ['space', 'r', ...(second ? ['right'] : []), `click:${p.x},${p.y}`];
+  const log = execFileSync(replay, ['--seed', SEED, '--random', RANDOM, ...tokens], { encoding: 'utf8' });
+  return Number(/click \d+,\d+ types (\d+)/.exec(log)?.[1] ?? -1);
+}
+
+async function touchPage(browser, url, viewport, ratio) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: ratio, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+  await page.waitForFunction(() => LumboPage.status.frames > 0 && LumboPage.status.looks > 0 && LumboPicture.plan,
+    null, { timeout: KEY_TIMEOUT_MS });
+  return { context, page, cdp };
+}
+
+const hints = (page) => page.evaluate(() => ({
+  shown: [...document.querySelectorAll('.key-hint')].filter((e) => e.checkVisibility()).length,
+  text: document.body.innerText.replace(/\s+/g, ' ').trim(),
+  full: document.getElementById('full').checkVisibility() ? document.getElementById('full').innerText : null,
+  height: document.getElementById('screen').getBoundingClientRect().height,
+}));
+
+// Opens the first rules page by taps (title, menu's R) and checks it.
+async function rulesByTaps(page, cdp, expected, label, out) {
+  await settled(page, await pressKey(page, cdp, 'click:600,20'));
+  await settled(page, await pressKey(page, cdp, 'click:200,155'));
+  compareScreen(await canvasPixels(page), expected.rules1, `${label}: the rules by taps`, out);
+}
+
+async function touchTargets(browser, url, replay, expectedPlay, out, figures) {
+  const expected = {
+    rules1: expectedPlay[PLAY.findIndex((s) => s.name === 'rules-1')],
+    rules2: expectedPlay[PLAY.findIndex((s) => s.name === 'rules-2')],
+  };
+  const inks = [footerInk(expected.rules1), footerInk(expected.rules2)];
+  {
+    const label = 'touch-640x360';
+    const { context, page, cdp } = await touchPage(browser, url, LANDSCAPE, 1);
+    const h = await hints(page);
+    figures.push(`${label}: picture ${h.height} CSS px high; the page says "${h.text}"`);
+    check(h.height >= LEAST_LANDSCAPE_HEIGHT, `${label}: the picture takes the whole height`, `${h.height} px`);
+    check(h.shown === 0 && !KEY_HINT.test(h.text), `${label}: no key hint on a touch page`, h.text);
+    check(h.full === 'Schermo intero', `${label}: the full-screen button, with its touch label`, String(h.full));
+
+    await rulesByTaps(page, cdp, expected, label, out);
+    const turns = [
+      { from: 0, side: 'right', css: NEAR_CSS, to: expected.rules2, what: 'right of the footer' },
+      { from: 1, side: 'above', css: FAR_CSS, to: expected.rules2, what: 'above the footer, well away' },
+      { from: 1, side: 'above', css: NEAR_CSS, to: expected.rules1, what: 'above the footer' },
+    ];
+    for (const t of turns) {
+      const { reads, clicks } = await status(page);
+      const p = await tapBeside(page, inks[t.from], t.side, t.css);
+      const what = `${label}: a tap ${t.css} CSS px ${t.what} (${p.x}, ${p.y})`;
+      check(clickTypes(replay, p, t.from === 1) === 0, `${what} is off its box`);
+      await page.waitForFunction((c) => LumboPage.status.clicks > c, clicks, { timeout: KEY_TIMEOUT_MS });
+      if (t.css === NEAR_CSS) {
+        await page.waitForFunction((r) => LumboPage.status.reads > r, reads, { timeout: KEY_TIMEOUT_MS });
+        await settled(page, reads);
+      } else {
+        await page.waitForTimeout(300);
+      }
+      compareScreen(await canvasPixels(page), t.to, t.css === NEAR_CSS ? `${what} turns the page` : `${what} types nothing`, out);
+    }
+    // A keyboard's key (one the page passes over) brings the hints back.
+    await page.keyboard.press('Shift');
+    const k = await hints(page);
+    check(k.shown > 0 && /Alt\+Invio/.test(k.text), `${label}: a key from a keyboard brings the key hints back`, k.text);
+    await context.close();
+  }
+  {
+    const label = 'touch-360x640-2x';
+    const { context, page, cdp } = await touchPage(browser, url, PORTRAIT, 2);
+    await rulesByTaps(page, cdp, expected, label, out);
+    const { reads } = await status(page);
+    const p = await tapBeside(page, inks[0], 'below', NEAR_CSS);
+    await page.waitForFunction((r) => LumboPage.status.reads > r, reads, { timeout: KEY_TIMEOUT_MS });
+    await settled(page, reads);
+    compareScreen(await canvasPixels(page), expected.rules2,
+      `${label}: a tap ${NEAR_CSS} CSS px below the footer, on the bar below the picture (${p.x}, ${p.y}), turns the page`, out);
+    await context.close();
+  }
+}
+
+// A first visit on a slow line (1.6 Mbps, 150 ms round trips): the first
+// picture within a second (at the CPU's own speed; slowed, it is reported).
+const SLOW_LINE = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+const FIRST_PICTURE_MS = 1000;
+
+async function slowLine(browser, url, figures) {
+  for (const rate of [1, CPU_SLOWDOWN]) {
+    const context = await browser.newContext({ viewport: PHONE_SIZE, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', SLOW_LINE);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+    await page.waitForFunction(() => typeof LumboPicture !== 'undefined' && LumboPicture.draws.length > 0, null,
+      { polling: 10, timeout: KEY_TIMEOUT_MS });
+    const first = await page.evaluate(() => LumboPicture.draws[0].drawn + LumboPicture.draws[0].ms);
+    const wasm = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => e.name.endsWith('lumbo4.wasm')).map((e) => `${e.startTime.toFixed(0)}-${e.responseEnd.toFixed(0)}`));
+    figures.push(`slow line at CPU ${rate}x: first picture ${ms(first)} after the page was asked for; lumbo4.wasm loaded ${wasm.join(', ')} ms`);
+    if (rate === 1) check(first <= FIRST_PICTURE_MS, `a slow line: the first picture within ${FIRST_PICTURE_MS} ms`, ms(first));
+    await context.close();
+  }
+}
+
+// Every file the page ships, as the server names them.
+function shippedFiles(web) {
+  return fs.readdirSync(web, { recursive: true }).filter((f) => fs.statSync(path.join(web, f)).isFile()).sort();
+}
+
+// Each shipped file sent once since `before` (a copy of server.sent).
+function checkSentOnce(server, before, web, figures) {
+  const files = shippedFiles(web);
+  const twice = files.filter((f) => (server.sent.get(f) ?? 0) - (before.get(f) ?? 0) !== 1)
+    .map((f) => `${f} ${(server.sent.get(f) ?? 0) - (before.get(f) ?? 0)} times`);
+  const kb = [...server.bytes].reduce((sum, [f, b]) => sum + b, 0) / 1000;
+  figures.push(`first visit: ${files.length} files sent once each; ${kb.toFixed(1)} kB sent over the whole test`);
+  check(twice.length === 0, `a first visit downloads each of the ${files.length} shipped files once`, twice.join(', '));
 }
 
 async function main() {
@@ -452,8 +767,16 @@ async function main() {
       await play(browser, server.url, PLAY, expectedPlay, 'play', out, true);
       await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false);
     }
-    for (const size of SIZES) await showAt(browser, server.url, size, expectedPlay, out, figures);
+    for (const size of [...SIZES, ...CANVAS_SIZES]) await showAt(browser, server.url, size, expectedPlay, out, figures);
     if (!sizesOnly) {
+      const matchEnd = replayMatch(replay, out);
+      // The matches take the game's own time, not the CPU's: all at once.
+      await Promise.all(SLOW_SIZES.map((size) => slowPhone(browser, server.url, size, expectedPlay, matchEnd, out, figures)));
+      await touchTargets(browser, server.url, replay, expectedPlay, out, figures);
+      await slowLine(browser, server.url, figures);
+    }
+    if (!sizesOnly) {
+      const sentBefore = new Map(server.sent);
       const phone = await browser.newContext({ viewport: PHONE_SIZE, hasTouch: true, isMobile: true });
       const started = Date.now();
       const phonePage = await phone.newPage();
@@ -466,6 +789,7 @@ async function main() {
       // Offline: once the service worker holds the files, the server goes away.
       await phonePage.evaluate(() => navigator.serviceWorker.ready);
       await phonePage.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+      checkSentOnce(server, sentBefore, web, figures);
       await server.close();
       serverClosed = true;
       await phonePage.reload();

@@ -740,6 +740,56 @@ function checkSentOnce(server, before, web, figures) {
   check(twice.length === 0, `a first visit downloads each of the ${files.length} shipped files once`, twice.join(', '));
 }
 
+// A new build: the page's worker, on the next visit, replaces the kept
+// copies at once with the new version's, taking from the browser's HTTP
+// cache only what is still the same and downloading only what changed.
+const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+
+// Copies the built page to `folder` with page.css changed, and writes its
+// service worker as the build does; returns the new cache's name.
+function changedBuild(web, folder) {
+  fs.cpSync(web, folder, { recursive: true });
+  fs.appendFileSync(path.join(folder, 'page.css'), '/* a new version */\n');
+  const worker = fs.readFileSync(path.join(web, 'service-worker.js'), 'utf8');
+  const files = [...worker.matchAll(/^ {2}"([^"]+)": "/gm)].map((m) => m[1]).filter((f) => f !== './');
+  execFileSync('cmake', [`-DTEMPLATE=${path.join(ROOT, 'web/service-worker.js.in')}`,
+    `-DOUT=${path.join(folder, 'service-worker.js')}`, `-DDIR=${folder}`, `-DFILES=${files.join(';')}`,
+    '-P', path.join(ROOT, 'cmake/WebServiceWorker.cmake')]);
+  return /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8'))[1];
+}
+
+async function newBuild(browser, web, out) {
+  const folder = fs.mkdtempSync(path.join(out, 'site-'));
+  fs.cpSync(web, folder, { recursive: true });
+  const server = await serve(folder);
+  const context = await browser.newContext({ viewport: PHONE_SIZE, hasTouch: true, isMobile: true });
+  try {
+    const page = await context.newPage();
+    await page.goto(`${server.url}?random=${RANDOM}&seed=${SEED}`);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: KEY_TIMEOUT_MS });
+    const before = new Map(server.sent);
+    const cache = changedBuild(web, folder);
+    await page.reload();
+    let kept = null;
+    for (const until = Date.now() + KEY_TIMEOUT_MS; kept === null && Date.now() < until;) {
+      kept = await page.evaluate(async (name) => {
+        const names = (await caches.keys()).filter((n) => n.startsWith('lumbo4-'));
+        if (names.length !== 1 || names[0] !== name) return null;
+        return (await (await caches.open(name)).match('page.css'))?.text() ?? '';
+      }, cache);
+      if (kept === null) await page.waitForTimeout(100);
+    }
+    check(kept?.endsWith('/* a new version */\n'), 'a new build: its worker keeps the new copies in place of the old at once',
+      kept === null ? 'the old cache stayed' : 'page.css is the old one');
+    const again = [...server.sent].filter(([f, n]) => n > (before.get(f) ?? 0) && f !== 'service-worker.js')
+      .map(([f, n]) => `${f} ${n - (before.get(f) ?? 0)}`);
+    check(again.join() === 'page.css 1', 'a new build: only the changed file is downloaded again', again.join(', '));
+  } finally {
+    await context.close();
+    await server.close();
+  }
+}
+
 async function main() {
   const { replay, web, out, sizesOnly } = options();
   fs.mkdirSync(out, { recursive: true });
@@ -751,8 +801,11 @@ async function main() {
   const browser = await chromium.launch({
     executablePath: findOnPath(['chromium', 'chromium-browser']),
     headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
+    // WebGL in software (SwiftShader), which Chromium no longer offers of
+    // itself: the page's own fit is tried where it is asked for.
+    args: ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--autoplay-policy=user-gesture-required'],
   });
   const figures = [];
   try {
@@ -774,6 +827,7 @@ async function main() {
       await Promise.all(SLOW_SIZES.map((size) => slowPhone(browser, server.url, size, expectedPlay, matchEnd, out, figures)));
       await touchTargets(browser, server.url, replay, expectedPlay, out, figures);
       await slowLine(browser, server.url, figures);
+      await newBuild(browser, web, out);
     }
     if (!sizesOnly) {
       const sentBefore = new Map(server.sent);

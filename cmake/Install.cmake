@@ -75,11 +75,12 @@ set(icon_files "")
 foreach(size IN LISTS LUMBO4_ICON_SIZES)
   list(APPEND icon_files ${staged}/icons/${size}.png)
 endforeach()
+lumbo4_host_tool(lumbo4-icon icon_drawer)
 add_custom_command(
   OUTPUT ${icon_files}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${staged}/icons
-  COMMAND lumbo4-icon ${staged}/icons ${LUMBO4_ICON_SIZES}
-  DEPENDS lumbo4-icon
+  COMMAND ${icon_drawer} ${staged}/icons ${LUMBO4_ICON_SIZES}
+  DEPENDS ${icon_drawer_DEPENDS}
   COMMENT "Drawing the icon")
 
 # Debian installs manual pages and changelogs compressed; -n keeps the
@@ -150,6 +151,8 @@ if(LUMBO4_HOMEPAGE)
 endif()
 # The dependencies are read off the programs themselves by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# lumbo4 --speech reads the game aloud through it; without it the game is silent.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS speech-dispatcher)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The same commit gives the same package, wherever and whenever it is built:
 # cpack stamps every file with SOURCE_DATE_EPOCH, which packaging/cpack.cmake

@@ -11,14 +11,15 @@ set(allowed_screen platform screen)
 set(allowed_match platform screen match)
 set(allowed_pages platform screen pages)
 set(allowed_shell platform screen match pages shell)
+set(allowed_speech platform screen match speech)
 set(allowed_testing platform platform/headless screen match pages shell testing)
 # The programs sit on top: any layer and backend, never the tests.
 set(allowed_programs platform platform/sdl platform/web platform/headless screen match pages shell
-    testing)
+    speech testing)
 
 set(faults "")
 foreach(folder platform platform/sdl platform/web platform/headless tools screen match pages shell
-               testing programs)
+               speech testing programs)
   file(GLOB files ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
   foreach(file IN LISTS files)
     file(STRINGS ${file} includes REGEX "^#include \"[^\"]+/[^\"]+\"")

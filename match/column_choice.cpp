@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
 #include "platform/services.h"
+#include "platform/sinks.h"
 #include "screen/glyphs.h"
 
 namespace {
@@ -50,6 +51,7 @@ void choose_user_column(Column& column, const ColumnHeights& heights) {
     for (;;) {
         const std::int16_t x = hole_x(column);
         draw_token(x, HOVER_Y, PLAYER_USER, OuterRing::DRAWN);
+        notify_sinks(&Sink::token_over, column);
 
         targets.columns.current = column;
         set_click_targets(targets);

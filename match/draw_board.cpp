@@ -5,6 +5,7 @@
 #include "match/play_match.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/sinks.h"
 
 void draw_board() {
     // The hole rims, row by row, each from the centre column outward.
@@ -30,4 +31,5 @@ void draw_board() {
     settextjustify(CENTER_TEXT, BOTTOM_TEXT);
     outtextxy(50, 394, "Lumbo 4"_cp437);
     outtextxy(560, 394, "Lumbo 4"_cp437);
+    notify_sinks(&Sink::board_drawn);
 }

@@ -6,10 +6,12 @@
 #include "match/board_geometry.h"
 #include "platform/graphics.h"
 #include "platform/services.h"
+#include "platform/sinks.h"
 #include "screen/glyphs.h"
 
 void animate_drop(Row row, Column column, Player player) {
     const std::int16_t x = hole_x(column);
+    notify_sinks(&Sink::token_dropped, player, column, row);
 
     sound_on(700);
     delay_ms(70);

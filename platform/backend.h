@@ -7,6 +7,7 @@
 #include <string_view>
 
 struct KeyQueue;
+class Voice;
 
 class Backend {
 public:
@@ -24,7 +25,12 @@ public:
     virtual void delay(int ms) = 0;
     // Program time in milliseconds since start.
     virtual std::int64_t now_ms() = 0;
-    // Starts a tone of `hz` at the current program time; 0 stops it.
+    // Starts a tone of `hz` at the current program time; 0 stops it. A tone
+    // lasts until it is stopped or another takes its place, whatever the
+    // delays, polls and drawing between: every backend keeps it sounding.
+    // The program stops every tone before it waits for a key or ends (a tone
+    // would otherwise last as long as the player takes); the headless
+    // backend reports a tone it leaves sounding there.
     virtual void tone(int hz) = 0;
     // A line on the text console (already padded).
     virtual void console_line(std::string_view text) = 0;
@@ -35,6 +41,9 @@ public:
     // The game takes typed characters (or stops): where there is no
     // keyboard, the backend raises one on the screen.
     virtual void text_entry(bool /*on*/) {}
+
+    // The voice that reads the game aloud; none where speech is off.
+    virtual Voice* voice() { return nullptr; }
 };
 
 // The backend chosen in the machine (machine.h), or a stand-in that shows

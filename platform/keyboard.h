@@ -8,7 +8,8 @@
 #include "platform/scan_codes.h"
 
 // One queued key: a character byte, KEY_EXTENDED | scan code, KEY_BREAK, or
-// a click at a point of the picture still to be turned into keys.
+// a click at a point of the picture or a pad press (gamepad.h) still to be
+// turned into keys.
 using KeyEntry = std::uint32_t;
 constexpr KeyEntry KEY_EXTENDED = 0x100;
 constexpr KeyEntry KEY_BREAK = 0x200;  // Ctrl+Break
@@ -21,14 +22,19 @@ constexpr KeyEntry click_entry(int x, int y) {
 // A tap: a click whose finger also reaches the boxes up to `reach` pixels
 // away (1…MAX_TAP_REACH), at a point that may lie off the picture by as
 // much. Its point is kept TAP_OFFSET pixels further in, so it is never
-// negative; a click has no reach and keeps its point as it is.
+// negative; a click has no reach and keeps its point as it is. The reach
+// sits above the pad's bit (gamepad.h).
 constexpr int MAX_TAP_REACH = 127;
 constexpr int TAP_OFFSET = 128;
+constexpr int TAP_REACH_SHIFT = 22;
 constexpr KeyEntry tap_entry(int x, int y, int reach) {
-    return click_entry(x + TAP_OFFSET, y + TAP_OFFSET) | static_cast<KeyEntry>(reach) << 21;
+    return click_entry(x + TAP_OFFSET, y + TAP_OFFSET) | static_cast<KeyEntry>(reach)
+                                                             << TAP_REACH_SHIFT;
 }
 constexpr bool is_click(KeyEntry key) { return (key & KEY_CLICK) != 0; }
-constexpr int click_reach(KeyEntry key) { return static_cast<int>(key >> 21 & MAX_TAP_REACH); }
+constexpr int click_reach(KeyEntry key) {
+    return static_cast<int>(key >> TAP_REACH_SHIFT & MAX_TAP_REACH);
+}
 constexpr int click_x(KeyEntry key) {
     return static_cast<int>(key & 1023) - (click_reach(key) > 0 ? TAP_OFFSET : 0);
 }
@@ -62,8 +68,9 @@ void reset_key_queue();
 bool push_key(KeyEntry key);
 bool queue_empty();
 
-// Waits for a key and returns one byte (see above). A click is read as the
-// keys it types on the screen reading it (see pointer.h); one that types none
+// Waits for a key and returns one byte (see above). A click or a pad press is
+// read as the keys it types on the screen reading it (see pointer.h,
+// gamepad.h); one that types none
 // is passed over as if it had never been. Ctrl+Break never comes
 // out of here: it empties the queue, writes "^C" and ends with exit code 255.
 int read_key();

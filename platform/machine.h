@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/gamepad.h"
 #include "platform/input_sources.h"
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
@@ -18,6 +19,7 @@ struct Machine {
     Raster raster;
     KeyQueue keys;
     ClickTargets click_targets;
+    PadFocus pad_focus;
     RandomState random;
     ShownTexts shown_texts;
     SourceList sources;
@@ -31,6 +33,6 @@ extern Machine instance;  // reach it through machine()
 }
 inline Machine& machine() { return machine_detail::instance; }
 // Everything back to a fresh start: a clear raster, empty queue, no click
-// targets, the generator at seed 1 with nothing scripted, no sources or
-// sinks, no backend chosen.
+// targets, the pad's focus hidden, the generator at seed 1 with nothing
+// scripted, no sources or sinks, no backend chosen.
 void reset_machine();

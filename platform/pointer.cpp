@@ -31,9 +31,12 @@ int column_at(const ClickColumns& columns, int x, int y) {
 }
 }  // namespace
 
-void set_click_targets(const ClickTargets& targets) { machine().click_targets = targets; }
+void set_click_targets(const ClickTargets& targets) {
+    machine().click_targets = targets;
+    machine().pad_focus.box = targets.first_focus;
+}
 
-void clear_click_targets() { machine().click_targets = ClickTargets{}; }
+void clear_click_targets() { set_click_targets(ClickTargets{}); }
 
 const ClickTargets& click_targets() { return machine().click_targets; }
 

@@ -32,12 +32,15 @@ struct ClickColumns {
 
 // Everything the screen waiting for keys lets a pointer type. A plain value:
 // a screen states its whole set at once, and an empty set types nothing.
+// A pad (gamepad.h) moves a focus over the same boxes.
 struct ClickTargets {
     static constexpr int MAX_BOXES = 8;
     ClickBox boxes[MAX_BOXES] = {};
     int box_count = 0;
     KeyEntry anywhere = 0;  // 0: none; else a click outside every box types this
     ClickColumns columns = {};
+    KeyEntry back = 0;            // 0: none; else the screen's own way back, a pad's B
+    std::int8_t first_focus = 0;  // the box a pad's focus starts on
 };
 
 // The targets of a screen whose keys a pointer types through `boxes` alone,
@@ -52,7 +55,8 @@ constexpr ClickTargets click_boxes(const ClickBox (&boxes)[N]) {
     return targets;
 }
 
-// The screen now waiting for keys states what a pointer types on it.
+// The screen now waiting for keys states what a pointer types on it; a
+// pad's focus starts again on its first_focus.
 void set_click_targets(const ClickTargets& targets);
 // The screen shows no key a pointer could type.
 void clear_click_targets();

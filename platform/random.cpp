@@ -32,16 +32,29 @@ void script_random(const std::vector<double>& values) {
 }
 
 bool parse_random_list(std::string_view list, std::vector<double>& values, std::string& error) {
+    // Digits with at most one point among them: strtod alone would also take
+    // leading blanks, signs, exponents, hexadecimal ("0x0.8"), "nan" and "inf".
+    auto is_decimal = [](std::string_view part) {
+        bool digit = false, point = false;
+        for (char c : part) {
+            if (c == '.' && !point)
+                point = true;
+            else if (c >= '0' && c <= '9')
+                digit = true;
+            else
+                return false;
+        }
+        return digit;
+    };
     std::vector<double> parsed;
     std::size_t number = 1;
     for (std::size_t at = 0;; ++number) {
         std::size_t comma = std::min(list.find(',', at), list.size());
+        // Every byte of the value is looked at, a NUL among them too.
         std::string part(list.substr(at, comma - at));
-        char* end = nullptr;
-        // strtod alone would also take leading blanks, signs, "nan" and "inf".
-        bool decimal = !part.empty() && (part[0] == '.' || (part[0] >= '0' && part[0] <= '9'));
-        double v = decimal ? std::strtod(part.c_str(), &end) : 0;
-        if (!decimal || *end != '\0' || !(v >= 0.0 && v < 1.0)) {
+        bool decimal = is_decimal(part);
+        double v = decimal ? std::strtod(part.c_str(), nullptr) : 0;
+        if (!decimal || !(v >= 0.0 && v < 1.0)) {
             error = "value " + std::to_string(number) + " " +
                     (part.empty() ? "is empty" : quoted(part) + " is not a number in [0, 1)");
             return false;

@@ -20,7 +20,9 @@ double next_random();
 void script_random(const std::vector<double>& values);
 
 // The list of scripted values as the replay tool and the page take it:
-// "R1,R2,...", each a decimal number in [0, 1). A list with anything else in
-// it (an empty value, a trailing comma, a word) is refused as a whole, with
-// `error` saying which value and why; `values` is then left as it was.
+// "R1,R2,...", each a decimal number in [0, 1): digits with at most one
+// point ("0.25", ".5", "0"). A list with anything else in it (an empty
+// value, a trailing comma, a word, a sign, an exponent, a hexadecimal number,
+// a NUL) is refused as a whole, with `error` saying which value and why;
+// `values` is then left as it was. The whole of `list` is read, however long.
 bool parse_random_list(std::string_view list, std::vector<double>& values, std::string& error);

@@ -109,6 +109,7 @@ void bar(int x1, int y1, int x2, int y2) {
         std::fill(row + left, row + right + 1, color);
     }
     ++machine().raster.generation;
+    notify_sinks(&Sink::bar_drawn, x1, y1, x2, y2);
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {

@@ -8,7 +8,10 @@
 #include "platform/random.h"
 #include "platform/sinks.h"
 
-void delay_ms(int ms) { backend().delay(ms); }
+void delay_ms(int ms) {
+    notify_sinks(&Sink::waiting);
+    backend().delay(ms);
+}
 
 void sound_on(int hz) {
     backend().tone(hz);
@@ -20,7 +23,11 @@ void sound_off() {
     notify_sinks(&Sink::sound_changed, 0);
 }
 
-void randomize_clock() { seed_random(backend().clock_seed()); }
+void randomize_clock() {
+    const std::uint64_t seed = backend().clock_seed();
+    seed_random(seed);
+    notify_sinks(&Sink::random_seeded, seed);
+}
 
 double random_real() { return next_random(); }
 

@@ -21,6 +21,8 @@ void detach_sink(Sink& sink) {
     list.count = kept;
 }
 
+void ask_for_reading() { notify_sinks(&Sink::reading_asked); }
+
 namespace {
 // FNV-1a: texts are short, and a clash only makes a changed text count as a repeat.
 std::uint32_t text_hash(const char* text) {

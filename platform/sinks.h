@@ -7,18 +7,24 @@
 
 #include <cstdint>
 
+#include "platform/gamepad.h"
 #include "platform/keyboard.h"
 
 class Sink {
 public:
     virtual ~Sink() = default;
 
-    // Input: a key or click went into the queue (typed, clicked, scripted).
+    // Input: a key, click or pad press went into the queue (typed, clicked,
+    // pressed, scripted).
     virtual void key_pushed(KeyEntry /*key*/) {}
     // The game read `byte` (a key's 0 and its scan code are two reads).
     virtual void key_read(int /*byte*/) {}
     // A click at (x, y) was read and typed `keys` keys.
     virtual void click_read(int /*x*/, int /*y*/, int /*keys*/) {}
+    // The draw of lots seeded the random generator with `seed` (from the clock).
+    virtual void random_seeded(std::uint64_t /*seed*/) {}
+    // A pad's press of `button` was read and typed `keys` keys.
+    virtual void pad_read(PadButton /*button*/, int /*keys*/) {}
     // A tone of `hz` starts now; 0 stops it.
     virtual void sound_changed(int /*hz*/) {}
     // The whole screen was cleared: a new screen begins.
@@ -29,8 +35,26 @@ public:
     // cleared, this text was not drawn before. A prompt that blinks by
     // being drawn again unchanged shows once.
     virtual void text_shown(int /*x*/, int /*y*/, const char* /*cp437*/) {}
+    // A filled bar covers (x1, y1)-(x2, y2), corners in any order, and
+    // whatever was drawn there.
+    virtual void bar_drawn(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
+    // The game stops to wait, for a key or for time to pass: what it drew
+    // since it last waited is on view now.
+    virtual void waiting() {}
     // The program ends with `code`.
     virtual void program_exit(int /*code*/) {}
+
+    // A match: its empty board was drawn; its tokens come as token_dropped.
+    virtual void board_drawn() {}
+    // The user's token hovers over `column` (1 at the left) for a choice.
+    virtual void token_over(int /*column*/) {}
+    // A token of `player` (0 the user's, 1 the CPU's) falls into `column`,
+    // to rest in `row` (1 at the top, 6 at the bottom).
+    virtual void token_dropped(int /*player*/, int /*column*/, int /*row*/) {}
+
+    // The player asked to hear the screen read out, with a key that no
+    // screen of the game reads (see ask_for_reading).
+    virtual void reading_asked() {}
 };
 
 // The sinks watching now, in the order they were attached. Fixed room: a
@@ -63,6 +87,11 @@ void notify_sinks(void (Sink::*event)(Params...), Args... args) {
     const SinkList& list = current_sinks();
     for (int i = 0; i < list.count; ++i) (list.sinks[i]->*event)(args...);
 }
+
+// The backends' key for hearing the screen read out (Scroll Lock): it never
+// goes into the key queue, so no screen of the game can take it; every sink
+// is told instead.
+void ask_for_reading();
 
 // Texts on the screen since it was last cleared, as (place, contents) pairs,
 // so that a text drawn again unchanged is known as a repeat.

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // lumbo4-fuzz-keys: a libFuzzer target. Each input becomes a key script (any
-// byte, keys without a character, Ctrl+Break, keys typed at chosen moments)
+// byte, keys without a character, Ctrl+Break, clicks, pad presses, keys typed
+// at chosen moments)
 // plus the values the random generator returns first; the whole program then
-// runs on the headless backend and must end in a sound state. The input's
+// runs on the headless backend and must end in a sound state, with every
+// tone stopped before the program waits for a key or ends. The input's
 // format: testing/fuzz_input.h.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/headless/headless.h"
 #include "testing/fuzz_input.h"
 #include "testing/match_watch.h"
@@ -21,6 +24,7 @@ std::string token_of(const ScriptItem& item) {
     if (is_click(item.key))
         return "click:" + std::to_string(click_x(item.key)) + "," +
                std::to_string(click_y(item.key));
+    if (is_pad(item.key)) return "pad:" + std::string(pad_button_name(pad_button(item.key)));
     if (item.key & KEY_EXTENDED) return "ext:" + std::to_string(item.key & 0xFF);
     return "byte:" + std::to_string(item.key);
 }
@@ -68,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (r.log.empty() || !r.log.back().ends_with(" idle")) {
         fail(in, r, "neither waiting for a key nor ended");
     }
+    if (!r.tone_breaches.empty()) fail(in, r, describe(r.tone_breaches.front()));
     if (!palette_only(r.final_screen)) fail(in, r, "a pixel outside the palette");
     if (!user_name_in_bounds()) fail(in, r, "user name longer than 15 characters");
     for (const WatchedMatch& m : watched_matches) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/headless/png_file.h"
 #include "platform/palette.h"
+#include "platform/png_file.h"
 #include "platform/raster.h"
 #include "screen/glyphs.h"
 

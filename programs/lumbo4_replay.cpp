@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/random.h"
 #include "shell/program.h"
+#include "speech/speech_sink.h"
 
 namespace {
 constexpr int BAD_ARGUMENTS = 2;
@@ -23,7 +24,8 @@ constexpr int CANNOT_WRITE = 1;
 int usage(const std::string& message) {
     std::cerr << "lumbo4-replay: " << message << "\n"
               << "usage: lumbo4-replay [--seed N] [--random R1,R2,...] [--no-graphics] "
-                 "[--shot FILE.png] TOKEN...   (TOKEN - reads them from standard input)\n";
+                 "[--speech] [--shot FILE.png] TOKEN...   (TOKEN - reads them from standard "
+                 "input)\n";
     return BAD_ARGUMENTS;
 }
 
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
                 return usage("bad --random list: " + error);
         } else if (arg == "--no-graphics") {
             options.no_graphics = true;
+        } else if (arg == "--speech") {
+            options.speech = true;
         } else if (arg == "--shot") {
             final_shot = argv[++i];
             if (final_shot.empty()) return usage("empty file name after --shot");
@@ -111,8 +115,13 @@ int main(int argc, char** argv) {
         std::cout.flush();  // the log so far comes before any message about the shot
         if (!write_shot(shot.file, shot.pixels)) status = CANNOT_WRITE;
     };
-    ReplayResult result = run_replay(*script, options, run_program);
+    ReplayResult result = run_replay(*script, options, [] {
+        ReadAloud aloud;
+        run_program();
+    });
     std::cout.flush();
+    for (const ToneBreach& breach : result.tone_breaches)
+        std::cerr << "lumbo4-replay: " << describe(breach) << "\n";
     if (!final_shot.empty() && !write_shot(final_shot, result.final_screen)) status = CANNOT_WRITE;
     return status;
 }

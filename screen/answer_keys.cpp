@@ -33,10 +33,14 @@ int ask_yes_no(std::int16_t y, const char* yes_line) {
     draw_key_cap(543, no_cap_y, KeyCap::LARGE);
 
     // A pointer answers on either line or its cap.
-    set_click_targets(click_boxes({
+    ClickTargets targets = click_boxes({
         with_text(key_cap_box(543, yes_cap_y, KeyCap::LARGE, 'Y'), 320, y, yes_line),
         with_text(key_cap_box(543, no_cap_y, KeyCap::LARGE, 'N'), 320, no_y, no_line),
-    }));
+    });
+    // A pad starts on N and backs out with it, so it never quits by accident.
+    targets.back = 'N';
+    targets.first_focus = 1;
+    set_click_targets(targets);
 
     const int answer = read_yes_no();
     beep_confirm();

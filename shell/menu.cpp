@@ -75,7 +75,9 @@ void run_menu() {
             boxes[k] = with_text(key_cap_box(MENU_CAP_X, menu_cap_y(k), KeyCap::LARGE, key),
                                  MENU_LINE_X, menu_line_y(k), MENU_ITEMS[k]);
         }
-        set_click_targets(click_boxes(boxes));
+        ClickTargets targets = click_boxes(boxes);
+        targets.back = 'E';
+        set_click_targets(targets);
 
         menu_key = read_menu_key();
         beep_confirm();

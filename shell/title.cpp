@@ -45,5 +45,11 @@ void show_title() {
         delay_ms(24);
         ++counter;
     } while (!(counter == 1000 || key_waiting()));
-    if (counter < 1000) read_key();
+    if (counter < 1000) {
+        read_key();
+    } else {
+        // A click in the title's last moment is still the title's space,
+        // left for the menu to pass over as a key typed then would be.
+        key_waiting();
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "platform/gamepad.h"
+
 namespace {
 // Level-7 searches cost about 15 ms each: a cap on keys keeps every input quick.
 constexpr int MAX_KEYS = 96;
@@ -43,6 +45,7 @@ FuzzInput decode_fuzz_input(const std::uint8_t* data, std::size_t size) {
                 item.key = click_entry(x, next() * 15 / 8);
                 break;
             }
+            case 0x06: item.key = pad_entry(static_cast<PadButton>(next() % PAD_BUTTONS)); break;
             case 0x03:
             case 0x04: {
                 int ms = op == 0x03 ? next() * 100 : next();

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # What the world around the real game can do to it, under Xvfb: no audio
-# device or sound server, no display (standard input closed or at its end),
-# the window's close button and SIGTERM at the title, the menu, during a drop
-# and during a blinking prompt, Ctrl+Break and SIGINT during a match, and
-# floods of key presses. Every wait is bounded.
+# device or sound server, a sound device slow to open or failing to open
+# once, no display (standard input closed or at its end), the window's close
+# button and SIGTERM at the title, the menu, during a drop and during a
+# blinking prompt, Ctrl+Break and SIGINT during a match, floods of key
+# presses, a huge window, and the X server killed. Every wait is bounded.
 # Usage: tests/fault_test.sh BUILD_DIR
 set -euo pipefail
 
 build=$(cd "${1:?usage: fault_test.sh BUILD_DIR}" && pwd)
 session="fault test"
 source "$(dirname "$0")/xvfb_session.sh"
-require_tools Xvfb xdotool xwininfo import compare convert c++
+require_tools Xvfb xdotool xwininfo import compare convert identify c++ python3
 
 # What a window manager sends when the close button is pressed: a
 # WM_DELETE_WINDOW client message (xdotool only destroys or kills).
@@ -56,6 +57,10 @@ only_the_game_window() {
 }
 
 # --- No audio: a dummy driver, a driver that does not exist, no sound server.
+# PipeWire's client library, where it is installed, is loaded by SDL and
+# would speak for itself without a daemon.
+[ -n "$(ldconfig -p | grep 'libpipewire-0\.3\.so\.0')" ] ||
+  fail "libpipewire-0.3-0 is not installed: the sound-server cases would not meet it"
 empty_runtime=$work/runtime
 mkdir -p "$empty_runtime"
 chmod 700 "$empty_runtime"
@@ -82,6 +87,70 @@ for how in dummy missing-driver no-server no-runtime-dir; do
   # silent only when asked to (LUMBO4_DEBUG).
   [ ! -s "$work/audio-$how.err" ] || fail "audio $how: the terminal got '$(head -n 3 "$work/audio-$how.err")'"
 done
+
+# --- The sound device through SDL's disk driver, which writes what it plays
+# into a file, anew each time the device opens: 48000 samples a second, the
+# tone's square wave never 0.
+build_helper slow_open -shared -fPIC -ldl
+disk_file=$work/disk.raw
+# tone_lengths: the milliseconds of each tone in the disk driver's file.
+tone_lengths() {
+  python3 - "$disk_file" <<'EOF'
+import array, sys
+samples = array.array("h")
+samples.frombytes(open(sys.argv[1], "rb").read())
+runs, run = [], 0
+for s in samples:
+    if s:
+        run += 1
+    elif run:
+        runs.append(run)
+        run = 0
+if run:
+    runs.append(run)
+print(" ".join("%.2f" % (r / 48) for r in runs))
+EOF
+}
+# expect_tone WHAT: the file holds one tone of the menu beep's 15 ms.
+expect_tone() {
+  local what=$1 lengths
+  [ -f "$disk_file" ] || fail "$what: no sound device was opened"
+  lengths=$(tone_lengths)
+  awk -v l="$lengths" 'BEGIN { exit !(split(l, t, " ") == 1 && t[1] >= 14.5 && t[1] <= 15.5) }' ||
+    fail "$what: tones of '$lengths' ms, not one of 15 ms"
+  note "$what: a tone of $lengths ms"
+}
+disk_audio=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$disk_file")
+
+# Every opening of the device takes 50 ms (a slow sound server): the beep of
+# R at the menu, after a silence, still lasts its 15 ms.
+start_game slow-open "${disk_audio[@]}" LD_PRELOAD="$work/slow_open" \
+  SLOW_OPEN_FILE="$disk_file" SLOW_OPEN_MS=50
+xdotool key space
+sleep 0.3
+xdotool type R
+sleep 1.2  # the device closes half a second after the tone
+expect_tone "R's beep, the device opened in 50 ms"
+kill -TERM "$game_pid"
+expect_exit "SIGTERM after a slow opening" 0
+
+# The device fails to open once (its file is a folder: a headset switching,
+# a sound server restarting) and then works again: the next tone is heard.
+rm -f "$disk_file"
+mkdir "$disk_file"
+start_game failed-open "${disk_audio[@]}" LUMBO4_DEBUG=1
+xdotool key space
+sleep 0.3
+xdotool type R
+sleep 0.3
+grep -q '^lumbo4: silent: no audio device' "$work/failed-open.err" ||
+  fail "failed open: the device did not fail to open"
+rmdir "$disk_file"
+xdotool type X
+sleep 1.2
+expect_tone "X's beep after a failed opening"
+kill -TERM "$game_pid"
+expect_exit "SIGTERM after a failed opening" 0
 
 # --- No display: the console line, one key (or the end of input), exit 0.
 printf '%59s\n' "Errore grafico: premi INVIO per uscire" >"$work/console.expected"
@@ -307,5 +376,47 @@ xdotool type E
 sleep 0.3
 xdotool type Y
 expect_exit "bounded flood, then N E Y" 0 5
+
+# --- A huge window (the largest X allows) and back to 640x480: the memory
+# the huge picture took is given back.
+"$replay" --shot "$work/menu.png" space >/dev/null || fail "replay of the menu"
+start_game huge SDL_AUDIODRIVER=dummy
+xdotool key space
+sleep 0.3
+xdotool windowsize "$window" 32767 32767
+peak_kb=0
+for _ in $(seq 150); do
+  peak_kb=$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$game_pid/status")
+  [ "$peak_kb" -lt 1000000 ] || break
+  sleep 0.1
+done
+[ "$peak_kb" -ge 1000000 ] || fail "huge window: the game never drew it (peak $peak_kb kB)"
+xdotool windowsize "$window" 640 480
+# The huge picture takes a second or two to draw, and only then the small
+# one: the memory must be back within 20 s.
+for _ in $(seq 100); do
+  rss_kb=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$game_pid/status")
+  [ "$rss_kb" -ge 51200 ] || break
+  sleep 0.2
+done
+peak_kb=$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$game_pid/status")
+note "huge window and back: $((peak_kb / 1024)) MB at the peak, $((rss_kb / 1024)) MB after"
+[ "$rss_kb" -lt 51200 ] || fail "huge window and back: the game still holds $((rss_kb / 1024)) MB"
+expect_window "huge window and back" "$work/menu.png"
+kill -TERM "$game_pid"
+expect_exit "SIGTERM after the huge window" 0
+
+# --- The X server killed under the game: its own line and exit code 3.
+start_game display-lost SDL_AUDIODRIVER=dummy
+xdotool key space
+sleep 0.3
+kill -KILL "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+expect_exit "the X server killed" 3 5
+grep -q '^lumbo4: display lost: ' "$work/display-lost.err" ||
+  fail "the X server killed: the game said '$(head -n 3 "$work/display-lost.err")'"
+[ "$(wc -l <"$work/display-lost.err")" = 1 ] ||
+  fail "the X server killed: more than the game's line: '$(head -n 3 "$work/display-lost.err")'"
 
 note "passed"

@@ -20,6 +20,7 @@ sdl_audio.cpp.o:(anonymous namespace)::program_clock    the sound device, shared
 sdl_audio.cpp.o:(anonymous namespace)::speaker          the sound device, shared with its audio thread
 sdl_audio.cpp.o:(anonymous namespace)::audio_ready      the sound device, shared with its audio thread
 sdl_audio.cpp.o:(anonymous namespace)::device           the sound device, shared with its audio thread
+sdl_audio.cpp.o:(anonymous namespace)::playing          the sound device, shared with its audio thread
 monotonic_clock.cpp.o:(anonymous namespace)::monotonic_start  the real clock'"'"'s start
 signal_watch.cpp.o:(anonymous namespace)::wake_mutex    signal handlers can reach only file-scope flags
 signal_watch.cpp.o:(anonymous namespace)::quit          signal handlers can reach only file-scope flags

@@ -6,8 +6,9 @@
 # out the same, built once more with the publishing variables set, then
 # installed with apt into a fresh minimal Debian 12 and played there without
 # a window, so a missing dependency shows. Also checks that the gallery comes
-# out the same twice. Needs root (debootstrap, chroot), Debian's package
-# servers, lintian and hardening-check (tools/install-deps test).
+# out the same twice, with the pixels of docs/gallery. Needs root
+# (debootstrap, chroot), Debian's package servers, lintian, hardening-check
+# and ImageMagick (tools/install-deps test package).
 # Usage: bash tests/package_test.sh BUILD_DIR
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: bash tests/package_test.sh BUILD_DIR" >&2; exit 2; }
@@ -22,8 +23,8 @@ step() { echo "== $* ($((SECONDS - started)) s)"; }
 cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
 
 [ "$(id -u)" -eq 0 ] || fail "needs root, for debootstrap and chroot"
-for tool in lintian hardening-check; do
-  command -v $tool >/dev/null || fail "needs $tool: bash tools/install-deps test"
+for tool in lintian hardening-check convert; do
+  command -v $tool >/dev/null || fail "needs $tool: bash tools/install-deps test package"
 done
 
 work=$(mktemp -d /tmp/lumbo4-package.XXXXXX)
@@ -128,7 +129,10 @@ echo "lumbo4-replay loads libraries of: $(echo $replay_needs)"
 for package in libc6 libgcc-s1 libstdc++6 libsdl2-2.0-0; do
   echo "$game_needs" | grep -qx "$package" || fail "the game does not load $package's library"
 done
-! echo "$game_needs" | grep -q libpng || fail "the game itself loads libpng"
+# PrintScreen writes its pictures with libpng, as the replay tool does.
+echo "$game_needs" | grep -q libpng || fail "the game does not load libpng for PrintScreen"
+suggests=$(dpkg-deb -f "$deb" Suggests)
+[ "$suggests" = speech-dispatcher ] || fail "Suggests '$suggests', not speech-dispatcher (for --speech)"
 
 step "desktop entry, AppStream data, copyright"
 desktop=$work/pkg/usr/share/applications/$id.desktop
@@ -247,11 +251,22 @@ grep -qx 'Source: https://lumbo4.example.org/' "$work/published/usr/share/doc/lu
 check_published_fields "$work/published/usr/share/metainfo/$id.metainfo.xml" "$again/$(basename "$deb")" "$again"
 check_lintian "$again/$(basename "$deb")" published
 
-step "the gallery twice"
+step "the gallery twice, and as docs/gallery holds it"
 for run in 1 2; do bash tools/make-gallery "$build" "$work/gallery$run"; done
 diff -r "$work/gallery1" "$work/gallery2" || fail "two runs of make-gallery gave different pictures"
-diff <(ls "$work/gallery1") <(ls docs/gallery) >/dev/null || fail "make-gallery makes other pictures than docs/gallery holds"
-diff -rq "$work/gallery1" docs/gallery >/dev/null || echo "note: docs/gallery is older than the game; run tools/make-gallery"
+diff <(ls "$work/gallery1") <(ls docs/gallery) >&2 ||
+  fail "make-gallery makes other pictures than docs/gallery holds (< drawn, > in docs/gallery)"
+# The pixels, not the bytes: the same picture may pack differently with
+# another zlib, but the same game draws the same pixels.
+drifted=()
+for picture in "$work"/gallery1/*.png; do
+  name=$(basename "$picture")
+  cmp -s "$picture" "docs/gallery/$name" && continue
+  cmp -s <(convert "$picture" -depth 8 rgba:-) <(convert "docs/gallery/$name" -depth 8 rgba:-) ||
+    drifted+=("$name")
+done
+[ ${#drifted[@]} -eq 0 ] ||
+  fail "the game draws other pictures than docs/gallery holds: ${drifted[*]} (look at them, then run tools/make-gallery)"
 
 step "a fresh Debian 12"
 if ! bounded 900 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1; then

@@ -3,19 +3,25 @@
 # Plays the real game in a real X window (Xvfb) and checks that the window
 # shows, pixel for pixel, what the replay tool draws for the same keys; then
 # the ways out: Y at the exit question, Ctrl+Break, SIGINT, SIGTERM and a
-# machine without a display.
+# machine without a display; then the window on screens of other sizes, with
+# no window manager and with one that is slow to grant full screen or
+# refuses it.
 # Usage: tests/real_window_test.sh BUILD_DIR
 set -euo pipefail
 
 build=$(cd "${1:?usage: real_window_test.sh BUILD_DIR}" && pwd)
 session="real window test"
 source "$(dirname "$0")/xvfb_session.sh"
-require_tools Xvfb xdotool import compare setxkbmap
+require_tools Xvfb xdotool xwininfo import compare convert identify setxkbmap c++
 
 start_xvfb
-# The Italian layout, so that typed accented letters reach the game as text.
+# The Italian layout, so that typed accented letters reach the game as text
+# from their own keys. setxkbmap can leave the layout as it was and still
+# succeed: the layout is read back.
 setxkbmap it || fail "setxkbmap it"
-note "Xvfb on $DISPLAY, layout it"
+layout=$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')
+[ "$layout" = it ] || fail "the keyboard layout is '$layout' after setxkbmap it"
+note "Xvfb on $DISPLAY, layout $layout"
 
 # Starts the game and checks it opened a real X11 window.
 start_x11_game() {
@@ -86,25 +92,7 @@ click_at 100 442
 click_at 543 245
 expect_exit "a click on Y at the exit question" 0
 
-# A whole match by clicks. The draw of lots comes from the clock, so the
-# replay's random numbers are found from the screen: who begins, then the
-# CPU's opening column.
-matches_replay() {
-  "$replay" --shot "$work/candidate.png" "$@" >/dev/null || fail "replay $*"
-  timeout 10 import -silent -window root "$work/actual.png" || fail "screenshot"
-  [ "$(compare -metric AE "$work/actual.png" "$work/candidate.png" null: 2>&1)" = 0 ]
-}
-find_random() {
-  local what=$1 candidates=$2
-  shift 2
-  for _ in $(seq 50); do
-    for r in $candidates; do
-      matches_replay --random "$r" "$@" && { random=$r; note "$what: the replay's random $r"; return; }
-    done
-    sleep 0.2
-  done
-  fail "$what: no replay matches"
-}
+# A whole match by clicks, its draw of lots found from the screen.
 start_x11_game match
 click_at 320 240
 click_at 200 202
@@ -270,5 +258,69 @@ picture_click() {
 picture_click 100 442
 picture_click 543 245
 expect_exit "clicks on E and Y in the 1000x700 window" 0
+
+# The pictures the window must show from here on: the title and the menu as
+# the replay draws them, doubled, and doubled between the bars of a
+# 1280x1024 screen.
+"$replay" --shot "$work/title.png" >/dev/null || fail "replay of the title"
+"$replay" --shot "$work/menu.png" space >/dev/null || fail "replay of the menu"
+convert "$work/title.png" -filter point -resize 200% "$work/title-doubled.png" || fail "convert"
+convert "$work/title-doubled.png" -background black -gravity center -extent 1280x1024 \
+  "$work/title-full.png" || fail "convert"
+
+# No window manager on a screen of another size (a Raspberry Pi touch
+# screen, an old monitor, a laptop): the window has the picture's size and
+# shows all of it, and clicks find the entries there.
+for size in 800x480 1024x768 1366x768; do
+  start_xvfb "$size"
+  start_x11_game "no-wm-$size"
+  xdotool key space
+  expect_window "no window manager on $size, the menu" "$work/menu.png"
+  click_at 100 442
+  click_at 543 245
+  expect_exit "no window manager on $size, clicks on E and Y" 0
+done
+
+# wait_for_geometry WHAT PATTERN: at most 5 s until the window's
+# X,Y,WIDTHxHEIGHT matches the pattern.
+wait_for_geometry() {
+  local what=$1 pattern=$2 geometry=""
+  for _ in $(seq 50); do
+    geometry=$(window_geometry)
+    # shellcheck disable=SC2053 # the pattern is a glob
+    [[ $geometry == $pattern ]] && return
+    sleep 0.1
+  done
+  fail "$what: the window is at $geometry, not $pattern"
+}
+
+# A window manager that grants full screen 150 ms after it is asked, later
+# than SDL waits: the game still takes it, at the start and after F11, and
+# F11 leaves it again for the window (1280x960 on a 1280x1024 screen).
+start_xvfb 1280x1024
+start_window_manager 150
+start_x11_game slow-wm
+wait_for_geometry "slow window manager, at the start" "0,0,1280x1024"
+expect_window "slow window manager, full screen at the start" "$work/title-full.png"
+xdotool key F11
+wait_for_geometry "slow window manager, F11" "*,*,1280x960"
+expect_window "slow window manager, the window after F11" "$work/title-doubled.png"
+xdotool key F11
+wait_for_geometry "slow window manager, F11 again" "0,0,1280x1024"
+expect_window "slow window manager, full screen after F11 twice" "$work/title-full.png"
+kill -TERM "$game_pid"
+expect_exit "SIGTERM under the slow window manager" 0
+
+# A window manager that never grants full screen: once the game has waited
+# for it, the window, the whole picture in it, and clicks that find E and Y.
+start_xvfb 1366x768
+start_window_manager refuse
+start_x11_game refusing-wm
+xdotool key space
+expect_window "refusing window manager, the menu" "$work/menu.png"
+wait_for_geometry "refusing window manager" "*,*,640x480"
+click_at 100 442
+click_at 543 245
+expect_exit "refusing window manager, clicks on E and Y" 0
 
 note "passed"

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "platform/headless/png_file.h"
 #include "platform/palette.h"
+#include "platform/png_file.h"
 #include "platform/raster.h"
 
 namespace {
@@ -43,14 +45,20 @@ TEST(Palette, EveryPixelBecomesItsColourAndOpaque) {
     }
 }
 
+// Writes `p` as a screenshot file and gives back its path.
+std::filesystem::path screenshot_file(const Pixels& p) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("lumbo4-test-palette-" + std::to_string(getpid()) + ".png");
+    EXPECT_TRUE(write_png(path.string(), p));
+    return path;
+}
+
 TEST(Palette, AScreenshotFileShowsTheColoursTheWindowShows) {
     const Pixels p = all_colours();
     std::vector<std::uint8_t> shown(p.size() * 4);
     palette_to_rgba(p.data(), p.size(), shown.data());
 
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("lumbo4-test-palette-" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(write_png(path.string(), p));
+    const auto path = screenshot_file(p);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
@@ -64,5 +72,28 @@ TEST(Palette, AScreenshotFileShowsTheColoursTheWindowShows) {
     ASSERT_EQ(read.size(), shown.size());
     auto [at, _] = std::mismatch(read.begin(), read.end(), shown.begin());
     EXPECT_EQ(at, read.end()) << "first difference at byte " << (at - read.begin());
+}
+
+// Four bits a pixel over the screen's own 16 colours, in palette order: a
+// sixth of the data an RGB file holds, and the same colours.
+TEST(Palette, AScreenshotFileIsAFourBitImageOfThePalette) {
+    const auto path = screenshot_file(all_colours());
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::remove(path);
+    // The signature, then the header chunk (length, name, width, height,
+    // bit depth, colour type, ...), then the palette chunk.
+    constexpr std::size_t HEADER = 8 + 8, PALETTE = HEADER + 13 + 4;
+    ASSERT_GT(file.size(), PALETTE + 8 + 48);
+    EXPECT_EQ(file[HEADER + 8], 4) << "bit depth";
+    EXPECT_EQ(file[HEADER + 9], PNG_COLOR_TYPE_PALETTE) << "colour type";
+    EXPECT_EQ(std::string(file.begin() + PALETTE + 4, file.begin() + PALETTE + 8), "PLTE");
+    EXPECT_EQ(file[PALETTE + 3], 16 * 3) << "palette length";
+    for (int i = 0; i < 16; ++i) {
+        const Rgb c = palette_rgb(i);
+        const std::uint8_t* entry = &file[PALETTE + 8 + 3 * i];
+        EXPECT_TRUE(entry[0] == c.red && entry[1] == c.green && entry[2] == c.blue)
+            << "colour " << i;
+    }
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/keyboard.h"
 #include "platform/picture_scale.h"
 #include "platform/pointer.h"
@@ -131,6 +132,7 @@ TEST(Pointer, ATapKeepsItsPointOffThePictureAndItsReach) {
     for (const Case& c : cases) {
         const KeyEntry tap = tap_entry(c.x, c.y, c.reach);
         EXPECT_TRUE(is_click(tap));
+        EXPECT_FALSE(is_pad(tap));  // the reach keeps clear of the pad's bit
         EXPECT_EQ(std::tuple(click_x(tap), click_y(tap), click_reach(tap)),
                   std::tuple(c.x, c.y, c.reach));
     }

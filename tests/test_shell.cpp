@@ -28,6 +28,19 @@ TEST(Title, AKeyEndsItAtOnceWithoutABeep) {
     EXPECT_EQ(idle.log.back(), "24 idle");
 }
 
+TEST(Title, AClickInItsLastMomentIsPassedOverLikeASpace) {
+    // After the title's last look (23976 ms) and before it runs out (24000
+    // ms), a press waits for the menu: a space there is passed over, and so
+    // is a click, even one over a menu entry ("2", "E").
+    for (const char* last : {"space", "click:320,240", "click:100,442", "click:5,5"}) {
+        ReplayResult r = replay({"wait:23990", last});
+        EXPECT_EQ(time_of(r, MENU_TITLE), 24000) << last;
+        EXPECT_EQ(events(r, "key"), std::vector<std::string>{"key 32"}) << last;
+        EXPECT_TRUE(events(r, "sound").empty()) << last << ": the menu took an entry";
+        EXPECT_EQ(r.log.back(), "24000 idle") << last;
+    }
+}
+
 TEST(Title, AScanCodeLeftByTheTitleReachesTheMenuAsACharacter) {
     // Up leaves 72 ('H'), which the menu accepts; Left leaves 75 ('K'), ignored.
     ReplayResult up = replay({"up"});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
+#include "platform/timeline.h"
 
 namespace {
 // Renders [0, ms) of program time in buffers of `chunk` samples, calling
@@ -206,7 +207,8 @@ TEST(Speaker, ABeepOnAClosedDeviceStartsWithin20msAndLastsItsTime) {
     // twice; opening may take a while; the second beep meets the first's
     // held-open device.
     for (std::int64_t open_delay_us : {0, 3'000}) {
-        for (std::int64_t lag_us : {0, 4'000}) {
+        // Up to the pacing limit: the timeline's point was left that long ago.
+        for (std::int64_t lag_us : {std::int64_t{0}, ON_TIMELINE_US}) {
             Speaker sp(RATE, FRAMES);
             std::int64_t k1 = 1'000'000, k2 = 1'200'000, k3 = 9'000'000;
             std::vector<Key> keys = {{k1, 440},        {k1 + 15'000, 0}, {k2, 700},

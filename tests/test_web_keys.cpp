@@ -4,7 +4,10 @@
 // replay script's in test_key_agreement.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/web/web_keys.h"
+#include "platform/web/web_page_facts.h"
 
 namespace {
 std::string describe(const WebKeyEvent& e) {
@@ -36,4 +39,54 @@ TEST(WebKeys, ShortcutsModifiersAndCharactersOutsideCodePage437GiveNoKey) {
         {""},
     };
     for (const WebKeyEvent& e : none) EXPECT_EQ(web_key_entry(e), NO_KEY) << describe(e);
+}
+
+TEST(WebKeys, ModifierBitsSayEachModifierAndNeverMeanTheClickOrNothing) {
+    for (int bits = 0; bits <= (WEB_CTRL | WEB_ALT | WEB_SHIFT | WEB_META); ++bits) {
+        EXPECT_EQ(web_modifier_bits(web_key_event("a", bits)), bits);
+        EXPECT_NE(bits, WEB_TAKEN_CLICK);
+        EXPECT_NE(bits, WEB_TAKEN_NOTHING);
+    }
+    const WebKeyEvent only_ctrl = web_key_event("a", WEB_CTRL);
+    EXPECT_TRUE(only_ctrl.ctrl && !only_ctrl.alt && !only_ctrl.shift && !only_ctrl.meta);
+    const WebKeyEvent only_meta = web_key_event("a", WEB_META);
+    EXPECT_TRUE(only_meta.meta && !only_meta.ctrl && !only_meta.alt && !only_meta.shift);
+}
+
+// The page stops the browser's action only for keys the game hears, by the
+// tables it is told.
+TEST(WebKeys, TheKeysThePageKeepsFromTheBrowserAreKeysTheGameHears) {
+    for (const WebNamedKey& k : WEB_NAMED_KEYS) {
+        SCOPED_TRACE(std::string(k.name));
+        EXPECT_EQ(web_key_entry({k.name}), k.entry);
+        if (k.browser == BrowserAction::STOPPED) {
+            EXPECT_NE(k.entry, NO_KEY);
+        }
+    }
+    for (std::string_view name : WEB_BREAK_KEYS) {
+        SCOPED_TRACE(std::string(name));
+        EXPECT_EQ(web_key_entry(web_key_event(name, WEB_BREAK_MODIFIERS)), KEY_BREAK);
+        EXPECT_EQ(web_key_entry(web_key_event(name, WEB_BREAK_MODIFIERS | WEB_SHIFT)), KEY_BREAK);
+        EXPECT_EQ(web_key_entry({name}), NO_KEY);
+    }
+    for (int bits = 0; bits <= (WEB_CTRL | WEB_ALT | WEB_SHIFT | WEB_META); ++bits) {
+        bool typing = false;
+        for (int t : WEB_TYPING_MODIFIERS) typing = typing || (bits & ~WEB_SHIFT) == t;
+        SCOPED_TRACE(describe(web_key_event("q", bits)));
+        EXPECT_EQ(web_key_entry(web_key_event("q", bits)) != NO_KEY, typing);
+    }
+}
+
+TEST(WebKeys, ThePageIsToldEveryNamedKeyAndBreakKeyWithDistinctCodes) {
+    const std::string facts = web_page_facts_json();
+    for (const WebNamedKey& k : WEB_NAMED_KEYS) {
+        const std::string entry = "{\"key\":\"" + std::string(k.name) + "\",\"stopped\":" +
+                                  (k.browser == BrowserAction::STOPPED ? "true" : "false") + "}";
+        EXPECT_NE(facts.find(entry), std::string::npos) << entry << " in " << facts;
+    }
+    for (std::string_view name : WEB_BREAK_KEYS)
+        EXPECT_NE(facts.find("\"" + std::string(name) + "\""), std::string::npos) << name;
+    const int notes[] = {NOTE_LOOK, NOTE_WAITING, NOTE_WOKEN, NOTE_KEY_READ};
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) EXPECT_NE(notes[a], notes[b]);
 }

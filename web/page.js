@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's side of the web backend (platform/web/web_backend.cpp): the keys,
 // the tones, full screen and the screen shown once the game ended; the picture
-// is shown by LumboPicture (web/picture.js).
+// is shown by LumboPicture (web/picture.js), the pads read by LumboPad
+// (web/gamepad.js).
 'use strict';
 
 const LumboPage = (() => {
@@ -21,8 +22,12 @@ const LumboPage = (() => {
     console: [],
     tones: [],    // the last tones scheduled: [hz, audio time in seconds]
     clicks: 0,    // presses on the canvas
+    padReads: 0,  // pad presses the program read (each typing a key or none)
+    inputs: 0,    // keys, clicks and pad reports queued for the program
+    inputsAtWait: 0,  // inputs when the current or last wait began (all taken then)
     textEntry: false,  // the game takes typed characters (the field has the focus)
     get audio() { return audio ? audio.state : 'none'; },
+    get level() { return gain ? gain.gain.value : 0; },  // the speaker's gain now
   };
 
   // Keys wait here until the program next looks for input. Like a PC's
@@ -31,13 +36,31 @@ const LumboPage = (() => {
   const keys = [];
   let wake = null;
 
-  function isBreak(e) { return e.ctrlKey && (e.key === 'Pause' || e.key === 'Cancel'); }
+  // What the program says the page must agree on (web_page_facts.h): the
+  // codes it passes and the keys it judges. Until the program has started
+  // (and told them) keys are only queued, and the browser keeps its actions.
+  let facts = null;
+
+  function modifierBits(e) {
+    const m = facts.modifiers;
+    return (e.ctrl ? m.ctrl : 0) | (e.alt ? m.alt : 0) | (e.shift ? m.shift : 0) | (e.meta ? m.meta : 0);
+  }
+
+  function keyOf(e) {
+    return { key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey, meta: e.metaKey };
+  }
+
+  function isBreak(k) {
+    return facts !== null && facts.breakKeys.includes(k.key) &&
+      (modifierBits(k) & facts.breakModifiers) === facts.breakModifiers;
+  }
 
   // The keys whose browser action would get in the game's way.
-  function gameKey(e) {
-    const character = [...e.key].length === 1 && !e.metaKey && e.ctrlKey === e.altKey;
-    return character || e.key === 'Enter' || e.key === 'ArrowLeft' ||
-      e.key === 'ArrowRight' || e.key === 'Home' || isBreak(e);
+  function stopsBrowser(k) {
+    if (facts === null) return false;
+    const typing = modifierBits(k) & ~facts.modifiers.shift;
+    const character = [...k.key].length === 1 && facts.typingModifiers.includes(typing);
+    return character || isBreak(k) || facts.namedKeys.some((n) => n.stopped && n.key === k.key);
   }
 
   function onKeyDown(e) {
@@ -53,15 +76,19 @@ const LumboPage = (() => {
       toggleFullScreen();
       return;
     }
+    if (e.key === 'ScrollLock' && e.repeat) return;  // one reading a press
     startAudio();
-    queueInput({ key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey, meta: e.metaKey },
-               isBreak(e));
-    if (gameKey(e)) e.preventDefault();
+    const k = keyOf(e);
+    queueInput(k, isBreak(k));
+    if (stopsBrowser(k)) e.preventDefault();
   }
 
   // A key or a click for the program; `always` even into a full buffer.
   function queueInput(entry, always) {
-    if (keys.length < MAX_KEYS || always) keys.push(entry);
+    if (keys.length < MAX_KEYS || always) {
+      keys.push(entry);
+      ++status.inputs;
+    }
     if (wake) {
       const w = wake;
       wake = null;
@@ -95,8 +122,32 @@ const LumboPage = (() => {
     }
   }
 
+  // A tone lasts until the program stops it. When a delay begins while one
+  // sounds, its end at the delay's deadline goes on the audio clock at once,
+  // in case the program stops it there (every beep of the game does): a main
+  // thread late to switch it off then cannot stretch the beep. When the
+  // program goes on from the delay with the tone still on, that end is
+  // withdrawn; if it has been played already (the page woke too late), the
+  // tone sounds again a lead later, unless the program stops it first.
+  let endAhead = null, againAhead = null;  // { t: audio time, record }
+  let sounding = 0;  // the tone the program has on, 0: none
+
+  function running() { return audio && audio.state === 'running'; }
+
+  // Takes back a change still ahead on the audio clock; false once played.
+  function withdraw(ahead) {
+    if (!ahead || ahead.t <= audio.currentTime) return false;
+    gain.gain.cancelScheduledValues(ahead.t);
+    const i = status.tones.indexOf(ahead.record);
+    if (i >= 0) status.tones.splice(i, 1);
+    return true;
+  }
+
   function tone(hz, programMs) {
-    if (!audio || audio.state !== 'running') return;
+    if (!running()) return;
+    withdraw(againAhead);
+    endAhead = againAhead = null;
+    sounding = hz;
     const now = audio.currentTime;
     let t = offset === null ? -1 : programMs / 1000 + offset;
     // A new anchor when a tone would start in the past or drifted far ahead.
@@ -107,7 +158,7 @@ const LumboPage = (() => {
     t = Math.max(t, now);
     if (hz > 0) {
       oscillator.frequency.setValueAtTime(hz, t);
-      gain.gain.setValueAtTime(VOLUME, t);
+      gain.gain.setValueAtTime(sound.on ? VOLUME : 0, t);
     } else {
       gain.gain.setValueAtTime(0, t);
     }
@@ -115,19 +166,28 @@ const LumboPage = (() => {
   }
 
   function recordTone(hz, t) {
-    status.tones.push([hz, t]);
+    const record = [hz, t];
+    status.tones.push(record);
     if (status.tones.length > 64) status.tones.shift();
+    return record;
   }
 
-  // A tone's end, known as soon as the delay that times it begins, goes on
-  // the audio clock at once: a main thread late to switch it off no longer
-  // stretches the tone.
-  function toneEnds(programMs) {
-    if (!audio || audio.state !== 'running' || offset === null) return;
+  function toneMayEnd(programMs) {
+    if (!running() || offset === null || sounding === 0) return;
     const t = programMs / 1000 + offset;
     if (t <= audio.currentTime) return;
     gain.gain.setValueAtTime(0, t);
-    recordTone(0, t);
+    endAhead = { t, record: recordTone(0, t) };
+  }
+
+  function toneGoesOn() {
+    if (!running() || endAhead === null) return;
+    const withdrawn = withdraw(endAhead);
+    endAhead = null;
+    if (withdrawn || sounding === 0) return;
+    const t = audio.currentTime + LEAD;
+    gain.gain.setValueAtTime(VOLUME, t);
+    againAhead = { t, record: recordTone(sounding, t) };
   }
 
   // Pointer and touch: a press on the picture or the bars around it goes to
@@ -199,36 +259,93 @@ const LumboPage = (() => {
   });
   document.getElementById('again').addEventListener('click', restart);
 
+  // The sound button: on or off, remembered by the browser for the next
+  // visit (where storage is refused, for this visit only).
+  const sound = (() => {
+    const KEY = 'lumbo4.sound';
+    const button = document.getElementById('sound');
+    const state = { on: true };
+    try { state.on = localStorage.getItem(KEY) !== 'off'; } catch (error) {}
+    function show() {
+      button.setAttribute('aria-pressed', String(state.on));
+      button.textContent = state.on ? 'Suono: sì' : 'Suono: no';
+      status.sound = state.on;
+    }
+    button.addEventListener('click', (e) => {
+      e.currentTarget.blur();  // so that space and Enter go to the game
+      state.on = !state.on;
+      try { localStorage.setItem(KEY, state.on ? 'on' : 'off'); } catch (error) {}
+      if (!state.on && gain) gain.gain.setValueAtTime(0, audio.currentTime);
+      show();
+    });
+    show();
+    return state;
+  })();
+
   return {
     status,
+    get facts() { return facts; },
+    // Called once the program is loaded, before it starts.
+    learnFacts(told) { facts = told; },
+    modifierBits,
     openDisplay() { return typeof LumboPicture !== 'undefined'; },
     closeDisplay() { canvas.classList.add('closed'); },
-    present(heap, at, top, bottom) {
-      LumboPicture.show(heap, at, top, bottom);
+    present(heap, at, changed) {
+      LumboPicture.show(heap, at, changed);
       ++status.frames;
     },
     takeKey() { return keys.shift(); },
-    keyArrived() {
+    // Resolves when a key comes, or after `timeoutMs` (when not -1).
+    keyArrived(timeoutMs) {
       if (keys.length) return Promise.resolve();
-      return new Promise((resolve) => { wake = resolve; });
+      return new Promise((resolve) => {
+        wake = resolve;
+        if (timeoutMs >= 0) {
+          setTimeout(() => {
+            if (wake === resolve) {
+              wake = null;
+              resolve();
+            }
+          }, timeoutMs);
+        }
+      });
+    },
+    // A pad's report from LumboPad (web/gamepad.js), in turn with the keys.
+    // One that only moves the stick replaces such a report still waiting,
+    // so a shaking stick never fills the buffer.
+    padInput(report) {
+      if (status.ended) return;
+      const last = keys[keys.length - 1];
+      if (last && last.pad && last.index === report.index && last.buttons === report.buttons &&
+          last.connected === report.connected) {
+        keys[keys.length - 1] = { pad: true, ...report };
+        return;
+      }
+      startAudio();
+      queueInput({ pad: true, ...report }, false);
     },
     tone,
-    toneEnds,
+    toneMayEnd,
+    toneGoesOn,
     textEntry(on) { textEntry.set(on); },
     consoleLine(text) {
       status.console.push(text);
       console.log(text);
     },
     note(event) {
-      if (event === 0) {
+      const notes = facts.notes;
+      if (event === notes.look) {
         ++status.looks;
-      } else if (event === 1) {
+      } else if (event === notes.waiting) {
         ++status.waits;
         status.idle = true;
         status.readsAtWait = status.reads;
-      } else if (event === 2) {
+        status.inputsAtWait = status.inputs;
+      } else if (event === notes.woken) {
         status.idle = false;
-      } else {
+      } else if (event === notes.padRead) {
+        ++status.padReads;
+      } else if (event === notes.keyRead) {
         ++status.reads;
       }
     },
@@ -236,7 +353,10 @@ const LumboPage = (() => {
       status.ended = true;
       status.exitCode = code;
       status.idle = false;
-      if (gain) gain.gain.setValueAtTime(0, audio.currentTime);
+      if (gain) {
+        gain.gain.cancelScheduledValues(audio.currentTime);
+        gain.gain.setValueAtTime(0, audio.currentTime);
+      }
       document.getElementById('ended-console').textContent = status.console.join('\n');
       document.getElementById('ended').hidden = false;
       document.getElementById('again').focus();
@@ -255,4 +375,5 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
 var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
+  onRuntimeInitialized: () => LumboPage.learnFacts(JSON.parse(Module.UTF8ToString(Module._web_page_facts()))),
 };

@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/png_file.h"
 #include "platform/raster.h"
-#include "png_file.h"
+#include "tone_contract.h"
 
 struct ScriptItem {
-    enum Kind { KEY, SHOT } kind = KEY;
-    KeyEntry key = 0;         // KEY: what goes into the keyboard queue (a key or a click)
+    // READ: the key that asks to hear the screen read out (Scroll Lock).
+    enum Kind { KEY, SHOT, READ, SEED } kind = KEY;
+    KeyEntry key = 0;         // KEY: what goes into the keyboard queue (a key, click or pad press)
     std::string file;         // SHOT: the file name it was asked under
+    std::uint64_t seed = 0;   // SEED: what the next draw of lots takes from the clock
     std::optional<int> wait;  // wait:MS before it: due MS after the previous item
     std::string token;        // as written, for messages
 };
@@ -38,6 +41,9 @@ struct ReplayOptions {
     std::uint64_t seed = 1;
     std::vector<double> random;  // random_real returns these first
     bool no_graphics = false;    // initgraph fails
+    // The log says what a voice reading the game aloud would say ("say
+    // TEXT") and where it would stop ("hush"): the backend has a voice.
+    bool speech = false;
     // Stops the replay once program time would pass this many ms (0: never),
     // so a program that keeps waiting without asking for a key cannot run on.
     std::int64_t max_time_ms = 0;
@@ -57,6 +63,8 @@ struct ReplayResult {
     std::vector<Shot> shots;  // in script order
     // When the game began (true) and stopped (false) taking typed characters.
     std::vector<std::pair<std::int64_t, bool>> text_entry;
+    // Tones the program left sounding as it waited for a key or ended.
+    std::vector<ToneBreach> tone_breaches;
     Pixels final_screen{};  // the raster when the replay ended
 };
 

@@ -1,37 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Replay tokens: the keys a player would type, clicks, screenshots and pauses.
+// Replay tokens: the keys a player would type, clicks, pad presses,
+// screenshots and pauses.
 #include <charconv>
 #include <string_view>
 
 #include "headless.h"
 #include "platform/cp437.h"
+#include "platform/gamepad.h"
+#include "platform/key_tokens.h"
 #include "platform/raster.h"
 
 namespace {
-struct NamedKey {
-    std::string_view name;
-    KeyEntry key;
-};
-
-constexpr NamedKey NAMED_KEYS[] = {
-    {"space", ' '},
-    {"enter", BYTE_ENTER},
-    {"esc", BYTE_ESCAPE},
-    {"backspace", BYTE_BACKSPACE},
-    {"tab", BYTE_TAB},
-    {"home", extended_key(SCAN_HOME)},
-    {"up", extended_key(SCAN_UP)},
-    {"pgup", extended_key(SCAN_PAGE_UP)},
-    {"left", extended_key(SCAN_LEFT)},
-    {"right", extended_key(SCAN_RIGHT)},
-    {"end", extended_key(SCAN_END)},
-    {"down", extended_key(SCAN_DOWN)},
-    {"pgdn", extended_key(SCAN_PAGE_DOWN)},
-    {"insert", extended_key(SCAN_INSERT)},
-    {"delete", extended_key(SCAN_DELETE)},
-    {"ctrl-break", KEY_BREAK},
-};
-
 // "prefix:N" with N in [lo, hi].
 bool number_after(std::string_view token, std::string_view prefix, int lo, int hi, int& out) {
     if (!token.starts_with(prefix)) return false;
@@ -57,8 +36,20 @@ bool parse_click(std::string_view t, KeyEntry& key) {
     return true;
 }
 
+// "pad:NAME": a pad's press of that button.
+bool parse_pad(std::string_view t, KeyEntry& key) {
+    if (!t.starts_with("pad:")) return false;
+    for (int b = 0; b < PAD_BUTTONS; ++b) {
+        if (t.substr(4) == PAD_BUTTON_NAMES[b]) {
+            key = pad_entry(static_cast<PadButton>(b));
+            return true;
+        }
+    }
+    return false;
+}
+
 bool parse_key(std::string_view t, KeyEntry& key) {
-    if (parse_click(t, key)) return true;
+    if (parse_click(t, key) || parse_pad(t, key)) return true;
     for (const auto& named : NAMED_KEYS) {
         if (t == named.name) {
             key = named.key;
@@ -119,11 +110,30 @@ std::optional<std::vector<ScriptItem>> parse_script(const std::vector<std::strin
         }
         ScriptItem item;
         item.token = token;
+        if (token.starts_with("seed:")) {
+            // A draw of lots comes when the game makes it, not at a time.
+            if (wait) {
+                error = "a seed takes no wait: " + quoted(wait_token) + " " + quoted(token);
+                return std::nullopt;
+            }
+            std::string_view digits = std::string_view(token).substr(5);
+            auto [end, ec] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), item.seed);
+            if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) {
+                error = "bad token: " + quoted(token);
+                return std::nullopt;
+            }
+            item.kind = ScriptItem::SEED;
+            items.push_back(item);
+            continue;
+        }
         item.wait = wait;
         wait.reset();
         if (token.starts_with("shot:") && token.size() > 5) {
             item.kind = ScriptItem::SHOT;
             item.file = token.substr(5);
+        } else if (token == "scroll-lock") {
+            item.kind = ScriptItem::READ;
         } else if (!parse_key(token, item.key)) {
             error = "bad token: " + quoted(token);
             return std::nullopt;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "sdl_drivers.h"
+#include "sound_server_logs.h"
 
 namespace {
 constexpr std::int64_t MICROS = 1'000'000;
@@ -73,7 +74,7 @@ void ToneTimeline::render(std::int16_t* out, int frames) {
         if (hz_ == 0) {
             out[i] = 0;
         } else {
-            out[i] = 2 * phase_ < rate_ ? AMPLITUDE : static_cast<std::int16_t>(-AMPLITUDE);
+            out[i] = 2 * phase_ < rate_ ? amplitude_ : static_cast<std::int16_t>(-amplitude_);
             phase_ = (phase_ + hz_) % rate_;
         }
         ++position_;
@@ -131,6 +132,7 @@ constexpr int BUFFER_FRAMES = 256;
 
 bool audio_ready = false;  // the subsystem started: a device can be opened
 SDL_AudioDeviceID device = 0;
+bool playing = false;  // the device opened is no longer paused
 std::int64_t (*program_clock)() = nullptr;
 Speaker speaker{RATE, BUFFER_FRAMES};
 
@@ -149,14 +151,16 @@ bool open_device() {
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device == 0) {
-        // The driver started but has no device: it will not have one later.
+        // A headset switching or a sound server restarting: the next tone tries again.
         debug_line("silent: no audio device (%s)", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        audio_ready = false;
         return false;
     }
-    if (have.freq != speaker.timeline().sample_rate() || have.samples != speaker.buffer_frames())
+    playing = false;
+    if (have.freq != speaker.timeline().sample_rate() || have.samples != speaker.buffer_frames()) {
+        const std::int16_t amplitude = speaker.timeline().amplitude();
         speaker = Speaker(have.freq, have.samples);
+        speaker.set_amplitude(amplitude);
+    }
     return true;
 }
 
@@ -170,6 +174,7 @@ void close_device() {
 void audio_open(std::int64_t (*now_us)()) {
     if (audio_ready) return;
     program_clock = now_us;
+    quiet_sound_server_logs();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         debug_line("silent: no audio driver (%s)", SDL_GetError());
         return;
@@ -178,14 +183,18 @@ void audio_open(std::int64_t (*now_us)()) {
     audio_ready = true;
 }
 
-void audio_tone(std::int64_t time_us, int hz) {
+void audio_prepare(int hz) {
     // Silence needs no device; a tone opens one, which starts paused.
-    const bool opening = !device;
-    if (opening && (hz == 0 || !audio_ready || !open_device())) return;
+    if (!device && hz != 0 && audio_ready) open_device();
+}
+
+void audio_tone(std::int64_t time_us, int hz) {
+    if (!device) return;
     SDL_LockAudioDevice(device);
     speaker.change(time_us, hz);
     SDL_UnlockAudioDevice(device);
-    if (opening) SDL_PauseAudioDevice(device, 0);
+    if (!playing) SDL_PauseAudioDevice(device, 0);
+    playing = true;
 }
 
 std::int64_t audio_idle_due_us() {
@@ -213,4 +222,10 @@ void audio_close(bool let_finish) {
     }
     if (audio_ready) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio_ready = false;
+}
+
+void audio_set_amplitude(std::int16_t amplitude) {
+    if (device) SDL_LockAudioDevice(device);
+    speaker.set_amplitude(amplitude);
+    if (device) SDL_UnlockAudioDevice(device);
 }

@@ -32,6 +32,9 @@ public:
     void stop() { started_ = false; }
     void render(std::int16_t* out, int frames);
     int sample_rate() const { return rate_; }
+    // The square wave's height, AMPLITUDE at full volume.
+    void set_amplitude(std::int16_t amplitude) { amplitude_ = amplitude; }
+    std::int16_t amplitude() const { return amplitude_; }
 
 private:
     struct Change {
@@ -49,6 +52,7 @@ private:
     std::int64_t position_ = 0;   // samples rendered since the anchor
     int hz_ = 0;
     int phase_ = 0;  // in 1/rate of a period
+    std::int16_t amplitude_ = AMPLITUDE;
 };
 
 // The timeline against the card's clock: which program time each buffer
@@ -79,6 +83,7 @@ public:
     std::int64_t buffer_us() const { return buffer_us_; }
     int buffer_frames() const { return buffer_frames_; }
     const ToneTimeline& timeline() const { return timeline_; }
+    void set_amplitude(std::int16_t amplitude) { timeline_.set_amplitude(amplitude); }
 
 private:
     ToneTimeline timeline_;
@@ -90,9 +95,15 @@ private:
 };
 
 // The sound device, open only while a tone is due, so that a silent game
-// wakes nobody. Any failure leaves the program silent, never stopped.
+// wakes nobody. Any failure leaves the program silent, never stopped; a
+// device that failed to open is tried again at the next tone.
 // `now_us` is the program clock; it is read from the audio thread.
 void audio_open(std::int64_t (*now_us)());
+// Opens the device when a tone of `hz` needs one. Call it before the tone's
+// time is read for audio_tone: an open can take long (a slow sound server),
+// and the tone must start after it, not lose its length to it.
+void audio_prepare(int hz);
+// A tone of `hz` (0: silence) from `time_us` on; nothing without a device.
 void audio_tone(std::int64_t time_us, int hz);
 // Closes the device once it has nothing left to do; call it when
 // audio_idle_due_us() has come.
@@ -101,3 +112,5 @@ void audio_idle(std::int64_t now_us);
 std::int64_t audio_idle_due_us();
 // With `let_finish`, waits (briefly) until the last tone has been played.
 void audio_close(bool let_finish);
+// The square wave's height from now on (volume_curve.h), from any thread.
+void audio_set_amplitude(std::int16_t amplitude);

@@ -6,30 +6,45 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 
 #include "cannot_run.h"
 #include "console_output.h"
+#include "desktop_names.h"
 #include "monotonic_clock.h"
 #include "platform/keyboard.h"
 #include "platform/picture_scale.h"
 #include "platform/pointer.h"
 #include "platform/raster.h"
+#include "platform/sinks.h"
+#include "platform/timeline.h"
+#include "pointer_hiding.h"
+#include "run_options.h"
+#include "screenshot.h"
 #include "sdl_audio.h"
 #include "sdl_drivers.h"
+#include "sdl_gamepad.h"
 #include "sdl_keys.h"
 #include "sdl_present.h"
+#include "sdl_wayland.h"
 #include "sdl_window_check.h"
+#include "settings.h"
 #include "signal_watch.h"
+#include "speech_dispatcher.h"
 #include "terminal_input.h"
+#include "volume_curve.h"
 #include "x_errors.h"
 
 namespace {
-// A delay that begins this soon after the previous one ended continues the
-// program's timeline from that deadline, so per-call overhead never adds up.
-constexpr std::int64_t STRAIGHT_ON_US = 5'000;
 // SDL's own waits are good to a millisecond; the rest is slept precisely.
 constexpr std::int64_t FINE_WAIT_US = 2'000;
+// A window manager may grant full screen well after SDL stops waiting for
+// it; until then the game looks again this often, and after this long it
+// settles for the window.
+constexpr int FULLSCREEN_LOOK_MS = 20;
+constexpr std::int64_t FULLSCREEN_GRANT_WAIT_US = 1'000'000;
 
 // The video drivers that put a picture in front of the player. SDL also has
 // drivers that show nothing (offscreen, dummy, evdev, ...), and new ones come
@@ -51,10 +66,14 @@ public:
     void look_for_input(bool block) override;
     void delay(int ms) override;
     std::int64_t now_ms() override { return program_now_us() / 1000; }
-    void tone(int hz) override { audio_tone(program_now_us(), hz); }
+    void tone(int hz) override;
     void console_line(std::string_view text) override;
     [[noreturn]] void exit(int code) override { finish(code, true); }
     std::uint64_t clock_seed() override;
+    Voice* voice() override { return speech_.started() ? &speech_ : nullptr; }
+    void enable_speech() { speech_.start(); }
+    void use(const RunOptions& options);
+    const Settings& settings() const { return settings_.run(); }
 
 private:
     std::int64_t program_now_us() const;
@@ -64,32 +83,60 @@ private:
     void drain_events();
     void present_if_changed();
     void take_fullscreen_toggles();
+    void take_late_fullscreen();
     void wait_for_event(int timeout_ms);
     void set_fullscreen(bool on);
     void terminal_input(bool block);
+    void save_picture();
+    void window_resized(int width, int height);
+    void take_pointer_rest();
 
     SDL_Window* window_ = nullptr;
     Presenter presenter_;
+    SpeechDispatcher speech_;
+    SdlGamepads gamepads_;
     bool fullscreen_ = true;
     PressedKey pressed_key_;  // what becomes of the text the last key press types
     bool needs_present_ = true;
     // F11 and Alt+Enter pressed since the window last changed, as a parity:
     // two presses are none.
     bool toggle_pending_ = false;
-    bool has_deadline_ = false;
-    std::int64_t last_deadline_us_ = 0;
+    ProgramTimeline timeline_;
+    // Full screen asked for and not granted yet: wait for it until then; 0: not waiting.
+    std::int64_t fullscreen_asked_until_us_ = 0;
+    Language language_ = Language::ENGLISH;
+    int asked_scale_ = 0;  // --scale N
+    PlayerSettings settings_;
+    // Until then a new window size is the game's own doing, not the player's.
+    std::int64_t settling_until_us_ = 0;
+    PointerHiding pointer_;
 };
 
-std::int64_t SdlBackend::program_now_us() const {
-    std::int64_t now = real_now_us();
-    if (has_deadline_ && now >= last_deadline_us_ && now - last_deadline_us_ <= STRAIGHT_ON_US)
-        return last_deadline_us_;
-    return now;
+// The window system answers a change of the window with a few sizes of its
+// own (the size before full screen, then the one asked for) within this time.
+constexpr std::int64_t SETTLE_US = 1'000'000;
+
+void SdlBackend::use(const RunOptions& options) {
+    language_ = message_language_from_environment();
+    asked_scale_ = options.scale;
+    settings_.start(settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), options,
+                    language_);
+}
+
+std::int64_t SdlBackend::program_now_us() const { return timeline_.now_us(real_now_us()); }
+
+void SdlBackend::tone(int hz) {
+    // The device opens first: its open time must not stretch the tone.
+    audio_prepare(hz);
+    const std::int64_t at = program_now_us();
+    audio_tone(at, hz);
+    timeline_.went_on_from(at, real_now_us());
 }
 
 bool SdlBackend::open_display() {
     CrashGuard guard("the graphics library failed while opening the window (short of memory?)");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    name_the_program_for_the_desktop();
     choose_quiet_drivers();
     prefer_software_presentation();
     take_x_errors();
@@ -104,9 +151,19 @@ bool SdlBackend::open_display() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    window_ = SDL_CreateWindow(
-        "Lumbo 4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT,
-        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int most = plan_picture_scale(usable.w, usable.h).whole;
+    if (asked_scale_ > most) {
+        write_without_blocking(STDERR_FILENO, scale_refused_line(asked_scale_, most, language_));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        finish(BAD_USAGE, false);
+    }
+    const bool fullscreen = settings_.run().fullscreen;
+    window_ = SDL_CreateWindow("Lumbo 4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               SCREEN_WIDTH, SCREEN_HEIGHT,
+                               (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_ || !presenter_.open(window_)) {
         debug_line("no window (%s)", SDL_GetError());
         close_display();
@@ -114,16 +171,23 @@ bool SdlBackend::open_display() {
     }
     debug_line("renderer %s", presenter_.renderer_name());
     SDL_PumpEvents();
-    set_fullscreen(window_really_has_its_size(window_));
+    set_fullscreen(fullscreen);
     Uint32 wake_event = SDL_RegisterEvents(1);
     set_signal_wake_event(wake_event != static_cast<Uint32>(-1) ? wake_event : 0);
     SDL_StartTextInput();
-    audio_open(real_now_us);
+    // Muted, the game opens no sound device at all.
+    const Settings& run = settings_.run();
+    if (!run.mute && run.volume > 0) {
+        audio_set_amplitude(amplitude_for_volume(run.volume));
+        audio_open(real_now_us);
+    }
+    gamepads_.open();
     return true;
 }
 
 void SdlBackend::close_display() {
     set_signal_wake_event(0);
+    gamepads_.close();
     presenter_.close();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -145,6 +209,7 @@ void SdlBackend::take_signals() {
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
+    if (gamepads_.handle(e, real_now_us() / 1000)) return;
     switch (e.type) {
         case SDL_QUIT: finish(0, false);
         case SDL_WINDOWEVENT:
@@ -153,6 +218,7 @@ void SdlBackend::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: needs_present_ = true; break;
+                case SDL_WINDOWEVENT_RESIZED: window_resized(e.window.data1, e.window.data2); break;
             }
             break;
         case SDL_KEYDOWN: {
@@ -160,6 +226,12 @@ void SdlBackend::handle(const SDL_Event& e) {
             if (action.kind == KeyAction::PUSH) push_key(action.key);
             if (action.kind == KeyAction::TOGGLE_FULLSCREEN && !e.key.repeat)
                 toggle_pending_ = !toggle_pending_;
+            if (action.kind == KeyAction::READ_SCREEN && !e.key.repeat) ask_for_reading();
+            if (action.kind == KeyAction::SAVE_PICTURE && !e.key.repeat) save_picture();
+            if (fullscreen_ && pointer_.shown()) {
+                pointer_.key_pressed();
+                SDL_ShowCursor(SDL_DISABLE);
+            }
             break;
         }
         case SDL_TEXTINPUT:
@@ -176,16 +248,22 @@ void SdlBackend::handle(const SDL_Event& e) {
         // Full screen hides the pointer for keyboard play; a moving mouse
         // wants to aim.
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) SDL_ShowCursor(SDL_ENABLE);
+            if (e.motion.which != SDL_TOUCH_MOUSEID && fullscreen_) {
+                pointer_.moved(real_now_us());
+                SDL_ShowCursor(SDL_ENABLE);
+            }
             break;
     }
 }
 
 void SdlBackend::drain_events() {
+    gamepads_.update(real_now_us() / 1000);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     take_signals();
     take_fullscreen_toggles();
+    take_late_fullscreen();
+    take_pointer_rest();
     audio_idle(real_now_us());
 }
 
@@ -195,11 +273,46 @@ void SdlBackend::take_fullscreen_toggles() {
     if (!toggle_pending_) return;
     toggle_pending_ = false;
     set_fullscreen(!fullscreen_);
+    settings_.fullscreen_chosen(fullscreen_);
     take_signals();
 }
 
-// Waits for an event, at most `timeout_ms` (-1: for ever), and no longer
-// than until the sound device may close.
+void SdlBackend::take_pointer_rest() {
+    if (!pointer_.rest_over(real_now_us())) return;
+    pointer_.hide();
+    if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
+}
+
+// The picture the game has drawn, as the replay's shot: token writes it.
+void SdlBackend::save_picture() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string line;
+    const bool saved =
+        ::save_picture(screen_raster().pixels, pictures_folder(), local, language_, line);
+    write_without_blocking(saved ? STDOUT_FILENO : STDERR_FILENO, line);
+}
+
+void SdlBackend::window_resized(int width, int height) {
+    if (fullscreen_ || real_now_us() < settling_until_us_) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    settings_.window_resized(width, height);
+}
+
+void SdlBackend::take_late_fullscreen() {
+    if (!fullscreen_asked_until_us_) return;
+    if (window_really_has_its_size(window_)) {
+        fullscreen_asked_until_us_ = 0;
+        needs_present_ = true;
+    } else if (real_now_us() >= fullscreen_asked_until_us_) {
+        set_fullscreen(false);
+    }
+}
+
+// Waits for an event, at most `timeout_ms` (-1: for ever), no longer than
+// until the sound device may close or the pads are to be read, and while
+// full screen is awaited no longer than FULLSCREEN_LOOK_MS.
 void SdlBackend::wait_for_event(int timeout_ms) {
     std::int64_t audio_due = audio_idle_due_us();
     if (audio_due != std::numeric_limits<std::int64_t>::max()) {
@@ -207,6 +320,16 @@ void SdlBackend::wait_for_event(int timeout_ms) {
             std::max<std::int64_t>(0, (audio_due - real_now_us()) / 1000 + 1);
         if (timeout_ms < 0 || until_audio < timeout_ms) timeout_ms = static_cast<int>(until_audio);
     }
+    if (fullscreen_asked_until_us_ && (timeout_ms < 0 || timeout_ms > FULLSCREEN_LOOK_MS))
+        timeout_ms = FULLSCREEN_LOOK_MS;
+    // A resting pointer goes at its time, also while the game waits for a key.
+    if (pointer_.due_us() != PointerHiding::NEVER) {
+        std::int64_t until_rest =
+            std::max<std::int64_t>(0, (pointer_.due_us() - real_now_us()) / 1000 + 1);
+        if (timeout_ms < 0 || until_rest < timeout_ms) timeout_ms = static_cast<int>(until_rest);
+    }
+    const int until_pads = gamepads_.wait_limit_ms(real_now_us() / 1000);
+    if (until_pads >= 0 && (timeout_ms < 0 || until_pads < timeout_ms)) timeout_ms = until_pads;
     SDL_Event e;
     if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) handle(e);
     drain_events();
@@ -218,31 +341,45 @@ void SdlBackend::present_if_changed() {
     needs_present_ = false;
 }
 
-// Full screen where the window system grants it; else, and on request, a
-// window of the largest whole multiple of 640 x 480 that fits.
+// Full screen where the window system grants it, at once or within
+// FULLSCREEN_GRANT_WAIT_US; else, and on request, a window of the size the
+// run's settings give where it fits, or of the largest whole multiple of
+// 640 x 480 that does.
 void SdlBackend::set_fullscreen(bool on) {
+    fullscreen_asked_until_us_ = 0;
     if (on && !window_manager_running(window_)) on = false;
     if (on) {
+        set_wayland_decorations(window_, Decorations::HIDDEN);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_PumpEvents();
-        on = window_really_has_its_size(window_);
+        if (!window_really_has_its_size(window_))
+            fullscreen_asked_until_us_ = real_now_us() + FULLSCREEN_GRANT_WAIT_US;
     }
     fullscreen_ = on;
     if (!on) {
         SDL_SetWindowFullscreen(window_, 0);
+        set_wayland_decorations(window_, Decorations::SHOWN);
         int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
         SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         SDL_GetDisplayUsableBounds(display, &usable);
-        const int scale = plan_picture_scale(usable.w, usable.h).whole;
         int width = 0, height = 0;
-        real_window_size(window_, &width, &height);
-        // SDL waits for the window manager after a resize; none is needed.
-        if (width != SCREEN_WIDTH * scale || height != SCREEN_HEIGHT * scale)
-            SDL_SetWindowSize(window_, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
+        settings_.windowed_size(usable.w, usable.h, width, height);
+        int real_width = 0, real_height = 0, sdl_width = 0, sdl_height = 0;
+        real_window_size(window_, &real_width, &real_height);
+        SDL_GetWindowSize(window_, &sdl_width, &sdl_height);
+        // SDL waits for the window manager after a resize, so none is asked
+        // for when nothing would change. Without a window manager SDL still
+        // believes in the full screen it asked for, though the window never
+        // got it: the picture would be planned for the screen's size.
+        if (real_width != width || real_height != height || sdl_width != width ||
+            sdl_height != height)
+            SDL_SetWindowSize(window_, width, height);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
     SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+    pointer_.hide();
+    settling_until_us_ = real_now_us() + SETTLE_US;
     needs_present_ = true;
 }
 
@@ -276,8 +413,7 @@ void SdlBackend::delay(int ms) {
             wait_for_event(static_cast<int>((left - FINE_WAIT_US / 2) / 1000));
         }
     }
-    has_deadline_ = true;
-    last_deadline_us_ = deadline;
+    timeline_.went_on_from(deadline, real_now_us());
 }
 
 void SdlBackend::console_line(std::string_view text) {
@@ -308,3 +444,9 @@ SdlBackend the_backend;
 }  // namespace
 
 Backend& sdl_backend() { return the_backend; }
+
+void enable_speech() { the_backend.enable_speech(); }
+
+void use_run_options(const RunOptions& options) { the_backend.use(options); }
+
+const Settings& run_settings() { return the_backend.settings(); }

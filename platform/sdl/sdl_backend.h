@@ -7,3 +7,14 @@
 #include "signal_watch.h"  // SIGINT is Ctrl+Break, SIGTERM an immediate quit
 
 Backend& sdl_backend();
+// Reads the game aloud through speech-dispatcher, from now on (off until
+// called, as the original had no speech).
+void enable_speech();
+
+struct RunOptions;
+struct Settings;
+// Before the display opens: reads the saved settings and lays this run's
+// options over them.
+void use_run_options(const RunOptions& options);
+// This run's settings (full screen, window size, volume, mute, speech).
+const Settings& run_settings();

@@ -47,6 +47,15 @@ bool alsa_could_play() {
 // sndio plays through a server of its own, or else through ALSA's default device.
 bool sndio_could_play() { return alsa_could_play() || any_file_matches("/tmp/sndio/sock*"); }
 
+// libpipewire, there with many a desktop package, prints its missing
+// configuration when no PipeWire runs; a server shows itself by its socket.
+bool pipewire_could_play() {
+    if (set_in_environment("PIPEWIRE_REMOTE")) return true;
+    const char* dir = std::getenv("PIPEWIRE_RUNTIME_DIR");
+    if (!dir || !*dir) dir = std::getenv("XDG_RUNTIME_DIR");
+    return dir && *dir && file_exists(std::string(dir) + "/pipewire-0");
+}
+
 // The `count` drivers SDL would try on its own, named by `name`, as a list
 // for its hint, but for those in `left_out` and those it tries only when
 // named (dummy, offscreen, ...).
@@ -67,20 +76,33 @@ std::string drivers_without(int count, const char* (*name)(int),
     }
     return list;
 }
+
+bool sdl_has_video_driver(const char* driver) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (!SDL_strcasecmp(SDL_GetVideoDriver(i), driver)) return true;
+    return false;
+}
 }  // namespace
 
 void choose_quiet_drivers() {
+    const std::string others =
+        drivers_without(SDL_GetNumVideoDrivers(), SDL_GetVideoDriver, {"wayland"});
+    // SDL 2 tries X11 first, which in a Wayland session is XWayland: a
+    // compositor that enlarges the picture smoothly at scale 2 and more.
     if (!wayland_could_connect())
-        SDL_SetHintWithPriority(
-            SDL_HINT_VIDEODRIVER,
-            drivers_without(SDL_GetNumVideoDrivers(), SDL_GetVideoDriver, {"wayland"}).c_str(),
-            SDL_HINT_DEFAULT);
-    if (!alsa_could_play())
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER,
-                                drivers_without(SDL_GetNumAudioDrivers(), SDL_GetAudioDriver,
-                                                {"alsa", sndio_could_play() ? nullptr : "sndio"})
-                                    .c_str(),
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, others.c_str(), SDL_HINT_DEFAULT);
+    else if (set_in_environment("WAYLAND_DISPLAY") && sdl_has_video_driver("wayland"))
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, ("wayland," + others).c_str(),
                                 SDL_HINT_DEFAULT);
+    const bool alsa = alsa_could_play(), pipewire = pipewire_could_play();
+    if (!alsa || !pipewire)
+        SDL_SetHintWithPriority(
+            SDL_HINT_AUDIODRIVER,
+            drivers_without(SDL_GetNumAudioDrivers(), SDL_GetAudioDriver,
+                            {alsa ? nullptr : "alsa", sndio_could_play() ? nullptr : "sndio",
+                             pipewire ? nullptr : "pipewire"})
+                .c_str(),
+            SDL_HINT_DEFAULT);
 }
 
 bool debug_wanted() { return set_in_environment(DEBUG_VARIABLE); }

@@ -8,6 +8,8 @@
 
 // Sets SDL's video and audio driver lists at default priority (the user's
 // SDL_VIDEODRIVER and SDL_AUDIODRIVER still win), before SDL starts them.
+// In a Wayland session (WAYLAND_DISPLAY set) the Wayland driver comes
+// first, then SDL's own order.
 void choose_quiet_drivers();
 
 // True when LUMBO4_DEBUG is set (to anything but empty).

@@ -63,6 +63,10 @@ KeyAction translate_key(const SDL_Keysym& key, PressedKey& pressed) {
     if (sc == SDL_SCANCODE_CANCEL || key.sym == SDLK_CANCEL) return push(KEY_BREAK);
     if ((sc == SDL_SCANCODE_PAUSE || key.sym == SDLK_PAUSE) && ctrl) return push(KEY_BREAK);
 
+    // The PC's BIOS kept Scroll Lock as a state and never put it in the key
+    // buffer: free for hearing the screen, with whatever held with it.
+    if (sc == SDL_SCANCODE_SCROLLLOCK) return {KeyAction::READ_SCREEN, 0};
+
     // The PC had no Super (Windows) key: with it held, no key reaches the game.
     if (key.mod & KMOD_GUI) {
         pressed.text = PressedKey::TYPES_NOTHING;
@@ -72,6 +76,8 @@ KeyAction translate_key(const SDL_Keysym& key, PressedKey& pressed) {
     const bool enter =
         sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_RETURN2 || sc == SDL_SCANCODE_KP_ENTER;
     if (sc == SDL_SCANCODE_F11 || (enter && alt)) return {KeyAction::TOGGLE_FULLSCREEN, 0};
+    // The PC gave PrintScreen no key code: the game never sees it.
+    if (sc == SDL_SCANCODE_PRINTSCREEN) return {KeyAction::SAVE_PICTURE, 0};
     if (enter) return push(BYTE_ENTER);
     if (sc == SDL_SCANCODE_BACKSPACE) return push(BYTE_BACKSPACE);
     if (sc == SDL_SCANCODE_TAB) return push(BYTE_TAB);

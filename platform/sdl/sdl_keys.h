@@ -10,8 +10,10 @@
 
 #include "platform/keyboard.h"
 
+// READ_SCREEN: the player asks to hear the screen read out (Scroll Lock),
+// which the game itself never reads (see ask_for_reading).
 struct KeyAction {
-    enum Kind { NONE, PUSH, TOGGLE_FULLSCREEN } kind = NONE;
+    enum Kind { NONE, PUSH, TOGGLE_FULLSCREEN, READ_SCREEN, SAVE_PICTURE } kind = NONE;
     KeyEntry key = 0;
 };
 

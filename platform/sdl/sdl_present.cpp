@@ -30,7 +30,7 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, std::uint32_t format, int acce
 }  // namespace
 
 bool Presenter::open(SDL_Window* window) {
-    format_ = texture_format(window);
+    format_ = canvas_.open(window) ? WaylandCanvas::FORMAT : texture_format(window);
     // The palette packed once into the window's pixels by SDL, so that an
     // upload is one table look-up a pixel.
     SDL_PixelFormat* pixel_format = SDL_AllocFormat(format_);
@@ -40,25 +40,40 @@ bool Presenter::open(SDL_Window* window) {
         colours_[index] = SDL_MapRGBA(pixel_format, rgb.red, rgb.green, rgb.blue, 255);
     }
     SDL_FreeFormat(pixel_format);
-    renderer_ = SDL_CreateRenderer(window, -1, 0);
-    if (renderer_)
-        source_ = make_texture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
-                               SCREEN_HEIGHT, SDL_ScaleModeNearest);
-    if (!source_) {
+    if (!make_renderer(window)) {
         close();
         return false;
     }
-    uploaded_ = false;
     return true;
 }
 
-void Presenter::close() {
-    if (enlarged_) SDL_DestroyTexture(enlarged_);
+bool Presenter::make_renderer(SDL_Window* window) {
+    renderer_ = canvas_.is_open() ? SDL_CreateSoftwareRenderer(canvas_.surface())
+                                  : SDL_CreateRenderer(window, -1, 0);
+    if (renderer_)
+        source_ = make_texture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                               SCREEN_HEIGHT, SDL_ScaleModeNearest);
+    uploaded_ = false;
+    return source_ != nullptr;
+}
+
+void Presenter::drop_renderer() {
+    drop_enlarged();
     if (source_) SDL_DestroyTexture(source_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    enlarged_ = source_ = nullptr;
+    source_ = nullptr;
     renderer_ = nullptr;
+}
+
+void Presenter::drop_enlarged() {
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    enlarged_ = nullptr;
     enlarged_whole_ = 0;
+}
+
+void Presenter::close() {
+    drop_renderer();
+    canvas_.close();
 }
 
 const char* Presenter::renderer_name() const {
@@ -128,16 +143,37 @@ bool Presenter::picture_point(SDL_Window* window, int window_x, int window_y, in
 
 // A present costs real time and CPU, so only a changed or damaged picture gets one.
 void Presenter::present(bool damaged) {
+    // The software renderer draws into the canvas at its size: a new size,
+    // a new renderer (and another try where the last one could not be made).
+    if (canvas_.is_open() && (!renderer_ || canvas_.window_resized())) {
+        drop_renderer();
+        canvas_.fit_window();
+        make_renderer(nullptr);
+        damaged = true;
+    }
     if (!renderer_) return;
     bool changed = upload();
-    if (!changed && !damaged) return;
-    if (changed) enlarged_current_ = false;
     int out_width = SCREEN_WIDTH, out_height = SCREEN_HEIGHT;
     SDL_GetRendererOutputSize(renderer_, &out_width, &out_height);
     PictureScale plan = plan_picture_scale(out_width, out_height);
+    const WindowFocus focus = window_focus(plan);
+    if (!changed && !damaged && focus == shown_focus_) return;
+    // With no buffer to draw into, the picture waits for the next present.
+    if (canvas_.is_open() && !canvas_.take_free_buffer()) {
+        uploaded_ = false;
+        return;
+    }
+    if (changed) enlarged_current_ = false;
     SDL_Rect picture{plan.x, plan.y, plan.width, plan.height};
     fill_bars(out_width, out_height, picture);
+    // A whole multiple is drawn from the raster itself: an enlarged copy
+    // kept from a larger window would only hold memory (gigabytes after a
+    // huge one).
+    if (plan.exact()) drop_enlarged();
     SDL_Texture* texture = plan.exact() ? nullptr : enlarged(plan.whole);
     SDL_RenderCopy(renderer_, texture ? texture : source_, nullptr, &picture);
+    draw_window_focus(renderer_, focus);
+    shown_focus_ = focus;
     SDL_RenderPresent(renderer_);
+    if (canvas_.is_open()) canvas_.show();
 }

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+#include "sdl_focus_frame.h"
+#include "sdl_wayland.h"
+
 // SDL's software renderer and no accelerated window surface, at default
 // priority: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still win.
 // Before the window is made.
@@ -19,8 +22,8 @@ class Presenter {
 public:
     bool open(SDL_Window* window);
     void close();
-    // Shows the screen raster if it changed since the last call, or always
-    // with `damaged` (exposed, resized).
+    // Shows the screen raster if it or the pad's focus changed since the
+    // last call, or always with `damaged` (exposed, resized).
     void present(bool damaged);
     const char* renderer_name() const;
     // The picture point under the window's point (window_x, window_y), read
@@ -28,10 +31,16 @@ public:
     bool picture_point(SDL_Window* window, int window_x, int window_y, int& x, int& y) const;
 
 private:
+    // The renderer and the raster's texture: into the canvas where it is
+    // open, else SDL's for `window`.
+    bool make_renderer(SDL_Window* window);
+    void drop_renderer();
     bool upload();
     SDL_Texture* enlarged(int whole);
+    void drop_enlarged();
     void fill_bars(int out_width, int out_height, const SDL_Rect& picture);
 
+    WaylandCanvas canvas_;  // open on Wayland, for the software renderer
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* source_ = nullptr;    // the raster, 640 x 480
     SDL_Texture* enlarged_ = nullptr;  // the raster at a whole multiple
@@ -41,4 +50,5 @@ private:
     bool enlarged_current_ = false;
     bool uploaded_ = false;
     std::uint32_t shown_generation_ = 0;
+    WindowFocus shown_focus_;
 };

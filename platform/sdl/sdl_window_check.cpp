@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "sdl_wayland.h"
+
 void real_window_size(SDL_Window* window, int* width, int* height) {
     SDL_GetWindowSize(window, width, height);
     SDL_SysWMinfo info;
@@ -18,6 +20,7 @@ void real_window_size(SDL_Window* window, int* width, int* height) {
 }
 
 bool window_really_has_its_size(SDL_Window* window) {
+    if (is_wayland_window(window)) return wayland_full_screen_granted(window);
     int real_width = 0, real_height = 0, w = 0, h = 0;
     real_window_size(window, &real_width, &real_height);
     SDL_GetWindowSize(window, &w, &h);

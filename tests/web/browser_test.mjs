@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Plays the browser build in headless Chromium and checks that every screen
-// is pixel for pixel the one lumbo4-replay draws after the same keys, that
+// is pixel for pixel the one lumbo4-replay draws after the same keys (typed,
+// tapped, or pressed on scripted pads with the focus framed), that
+// the page's live region, as the accessibility tree shows it, holds the
+// lines the replay says for that screen (--speech) and the canvas's label
+// what Scroll Lock would read of it, that
 // both ways out end the game with the final screen, and that sound starts
-// with the first key and its tones keep their lengths on the audio clock.
+// with the first key and its tones keep their lengths on the audio clock;
+// that ?random= is read whole, and a bad list refused with the console's
+// line.
 // Then, at page sizes from a phone's to a large screen's, that the picture
 // fills the page and is scaled evenly: at a whole multiple pixel for pixel
 // the replay's, elsewhere with every 1-pixel line there and as wide as the
@@ -27,8 +33,10 @@ const KEY_TIMEOUT_MS = 30000;
 // as they are, or (beyond ASCII) through the DevTools protocol.
 const NAMED_KEYS = {
   space: 'Space', enter: 'Enter', left: 'ArrowLeft', right: 'ArrowRight', up: 'ArrowUp', home: 'Home',
-  'ctrl-break': 'Control+Pause',
+  'ctrl-break': 'Control+Pause', 'scroll-lock': 'ScrollLock',
 };
+// Keys that the program never reads: nothing to wait for but what they say.
+const UNREAD_KEYS = new Set(['scroll-lock']);
 // How long each tone the game plays lasts, in seconds.
 const TONE_LENGTHS = { 440: 0.015, 300: 0.020, 700: 0.070 };
 
@@ -36,6 +44,7 @@ const TONE_LENGTHS = { 440: 0.015, 300: 0.020, 700: 0.070 };
 const PLAY = [
   { name: 'title', keys: [] },
   { name: 'menu', keys: ['space'] },
+  { name: 'menu-read', keys: ['scroll-lock'] },
   { name: 'rules-1', keys: ['r'] },
   { name: 'rules-2', keys: ['right'] },
   { name: 'rules-back', keys: ['home'] },
@@ -48,6 +57,7 @@ const PLAY = [
   { name: 'match-left', keys: ['left'] },
   { name: 'match-move-1', keys: ['space'] },
   { name: 'match-move-2', keys: ['right', 'right', 'space'] },
+  { name: 'match-read', keys: ['scroll-lock'] },
   // Two more moves and the CPU completes four; Up at the closing prompt
   // leaves its scan code, 72 ('H'), for the menu: the help page opens.
   { name: 'match-move-3', keys: ['left', 'space'] },
@@ -78,8 +88,91 @@ const PHONE = [
   { name: 'match-move-3', keys: ['click:268,390'] },
   { name: 'match-closed', keys: ['click:250,100', 'click:630,470'] },
 ];
+// By pad: navigator.getGamepads replaced by scripted pads before the page
+// loads. Each step's pad actions (tap:PAD:BUTTON, down:PAD:BUTTON,
+// both:BUTTON on pads 0 and 1 in the same instant, stick:PAD:X:Y,
+// noise:PAD:MS, plug:PAD[:raw], unplug:PAD, key:KEY, sleep:MS) must leave
+// the screen the replay's after the step's keys, with the focus framed
+// round `focus` (a picture point), or nowhere.
+const menuEntry = (k) => [100, 160 + 47 * k];
+const TURN_PAGE = [500, 450], EXIT_NO = [543, 290], EXIT_YES = [543, 245];
+const PAD = [
+  { name: 'title', pad: ['plug:0', 'sleep:200'], keys: [], focus: null, waits: false },
+  { name: 'menu', pad: ['tap:0:a'], keys: ['space'], focus: menuEntry(0) },
+  { name: 'menu-down-2', pad: ['tap:0:down', 'tap:0:down'], keys: [], focus: menuEntry(2) },
+  { name: 'menu-after-a-key', pad: ['key:x'], keys: ['x'], focus: null },
+  { name: 'menu-pad-again', pad: ['tap:0:up'], keys: [], focus: menuEntry(1) },
+  { name: 'rules-1', pad: ['tap:0:up', 'tap:0:a'], keys: ['r'], focus: TURN_PAGE },
+  { name: 'rules-2', pad: ['tap:0:right'], keys: ['right'], focus: TURN_PAGE },
+  { name: 'rules-1-again', pad: ['tap:0:a'], keys: ['left'], focus: TURN_PAGE },
+  { name: 'rules-closed', pad: ['tap:0:b'], keys: ['x'], focus: menuEntry(0) },
+  { name: 'match-board', pad: ['tap:0:down', 'tap:0:start', 'tap:0:a'], keys: ['1', 'space'], focus: null },
+  // The stick once, well past its dead zone and back.
+  { name: 'match-move-1', pad: ['stick:0:-30000:0', 'stick:0:0:0', 'tap:0:a'], keys: ['left', 'space'], focus: null },
+  { name: 'match-move-2', pad: ['tap:0:right', 'tap:0:right', 'tap:0:a'], keys: ['right', 'right', 'space'], focus: null },
+  { name: 'match-move-3', pad: ['tap:0:left', 'tap:0:a'], keys: ['left', 'space'], focus: null },
+  { name: 'match-closed', pad: ['tap:0:left', 'tap:0:a', 'tap:0:a'], keys: ['left', 'space', 'space'], focus: menuEntry(0) },
+  { name: 'exit-question', pad: ['tap:0:b'], keys: ['e'], focus: EXIT_NO },
+  { name: 'exit-refused', pad: ['tap:0:b'], keys: ['n'], focus: menuEntry(0) },
+  { name: 'exit-on-yes', pad: ['tap:0:b', 'tap:0:up'], keys: ['e'], focus: EXIT_YES },
+  { name: 'exit', pad: ['tap:0:a'], keys: ['y'], exitCode: 0 },
+];
+// The faults: none types a key, loses one or stops the game.
+const PAD_FAULTS = [
+  { name: 'unmapped-at-title', keys: [], focus: null, waits: false,
+    pad: ['plug:0', 'plug:1', 'plug:2:raw', 'tap:2:a', 'tap:2:down', 'stick:2:0:32767', 'stick:2:0:0', 'sleep:200'] },
+  { name: 'two-pads-at-once', pad: ['tap:0:a', 'both:down'], keys: ['space'], focus: menuEntry(2) },
+  { name: 'stick-noise', pad: ['noise:0:1000', 'noise:1:300'], keys: [], focus: menuEntry(2) },
+  { name: 'match-board', pad: ['tap:1:up', 'tap:0:a', 'tap:1:a'], keys: ['1', 'space'], focus: null },
+  // Pad 0 drops, then holds Right during the drop and is pulled out holding
+  // it: its one press waits for the next column choice, nothing follows.
+  { name: 'unplugged-during-a-drop', pad: ['tap:0:a', 'down:0:right', 'unplug:0'], keys: ['space', 'right'], focus: null },
+  { name: 'nothing-after-the-unplug', pad: ['sleep:1000'], keys: [], focus: null },
+  { name: 'plugged-again', pad: ['plug:0', 'tap:0:a'], keys: ['space'], focus: null },
+];
+// The standard mapping's button numbers.
+const PAD_BUTTONS = { a: 0, b: 1, start: 9, up: 12, down: 13, left: 14, right: 15 };
+const FRAME_RGB = [0xFF, 0x80, 0x00];  // FOCUS_FRAME_RGB in platform/gamepad.h
+
+// Runs in the page before its scripts: pads the test plugs in and presses.
+function scriptedPads() {
+  const pads = [null, null, null, null];
+  const button = () => ({ pressed: false, touched: false, value: 0 });
+  const announce = (type, pad) => window.dispatchEvent(Object.assign(new Event(type), { gamepad: pad }));
+  window.scriptedPads = {
+    plug(i, mapping) {
+      pads[i] = { id: `Lumbo 4 test pad ${i}`, index: i, connected: true, mapping, timestamp: 0,
+        buttons: Array.from({ length: 17 }, button), axes: [0, 0, 0, 0] };
+      announce('gamepadconnected', pads[i]);
+    },
+    unplug(i) {
+      const pad = pads[i];
+      pads[i] = null;
+      pad.connected = false;
+      announce('gamepaddisconnected', pad);
+    },
+    set(list, k, pressed) {
+      for (const i of list) pads[i].buttons[k] = { pressed, touched: pressed, value: pressed ? 1 : 0 };
+    },
+    stick(i, x, y) { pads[i].axes[0] = x; pads[i].axes[1] = y; },
+  };
+  Object.defineProperty(Navigator.prototype, 'getGamepads', { configurable: true, value: () => pads.slice() });
+}
+
 // Offline, after a reload: the title and a match to its end.
 const OFFLINE = [PHONE[0], PHONE[1], ...PHONE.slice(6)];
+
+// ?random= read whole: a first value longer than any buffer still leaves
+// the second for the CPU's opening (0.7: the CPU begins; 0.9: column 6).
+const LONG_LIST = { query: `0.7${'0'.repeat(300)}1,0.9`, random: '0.7,0.9' };
+const LONG_LIST_PLAY = [{ name: 'cpu-opening', keys: ['space', '1', 'space'] }];
+// Lists the page refuses as a whole, each with the line that says why.
+const BAD_LISTS = [
+  { query: '0x0.8', why: 'value 1 "0x0.8" is not a number in [0, 1)' },
+  { query: '0.7%00,0.9', why: 'value 1 "0.7\\x00" is not a number in [0, 1)' },
+  { query: `0.7${'0'.repeat(300)}x`, why: `value 1 "0.7${'0'.repeat(300)}x" is not a number in [0, 1)` },
+  { query: '0.5,', why: 'value 2 is empty' },
+];
 const PHONE_SIZE = { width: 390, height: 844 };
 
 function options() {
@@ -111,7 +204,7 @@ function findOnPath(names) {
 }
 
 // The replay's screens after each step, as RGBA buffers.
-function expectedScreens(replay, steps, out, label) {
+function expectedScreens(replay, steps, out, label, random = RANDOM) {
   const tokens = [];
   const files = [];
   for (const step of steps) {
@@ -121,10 +214,82 @@ function expectedScreens(replay, steps, out, label) {
     if (step.exitCode === undefined) tokens.push(`shot:${file}`);
   }
   const last = steps[steps.length - 1];
-  const args = ['--seed', SEED, '--random', RANDOM];
+  const args = ['--seed', SEED, '--random', random];
   if (last.exitCode !== undefined) args.push('--shot', files[files.length - 1]);
   execFileSync(replay, [...args, ...tokens], { stdio: ['ignore', 'ignore', 'inherit'] });
   return files.map((f) => decodePng(fs.readFileSync(f)).rgba);
+}
+
+// What the replay says on the screen after each step: the lines since the
+// last screen cut them short, and what Scroll Lock would read there (null
+// after the game has ended).
+function expectedSpeech(replay, steps) {
+  const tokens = [];
+  const said = (more) => {
+    const out = execFileSync(replay, ['--speech', '--seed', SEED, '--random', RANDOM, ...tokens, ...more],
+      { stdio: ['ignore', 'pipe', 'inherit'] }).toString();
+    const lines = [];
+    for (const line of out.split('\n')) {
+      const event = line.slice(line.indexOf(' ') + 1);
+      if (event === 'hush') lines.length = 0;
+      else if (event.startsWith('say ')) lines.push(event.slice(4));
+    }
+    return lines;
+  };
+  return steps.map((step) => {
+    tokens.push(...step.keys.map((k) => k.replace(/^text:/, '')));
+    const lines = said([]);
+    const reading = step.exitCode === undefined ? said(['scroll-lock']).slice(lines.length) : null;
+    return { lines, label: reading && describe(reading) };
+  });
+}
+
+// Lines as the canvas's label joins them: a line that ends in its own stop
+// needs only a blank after it.
+function describe(lines) {
+  return lines.reduce((all, line) => (all === '' ? line : all + (/[.?!:;,]$/.test(all) ? ' ' : '. ') + line), '');
+}
+
+// The live region and the canvas as the accessibility tree has them.
+async function heardOnPage(page, cdp) {
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const domId = async (id) => {
+    const { result } = await cdp.send('Runtime.evaluate', { expression: `document.getElementById('${id}')` });
+    const { node } = await cdp.send('DOM.describeNode', { objectId: result.objectId });
+    return node.backendNodeId;
+  };
+  const regionId = await domId('spoken'), canvasId = await domId('screen');
+  const region = nodes.find((n) => n.backendDOMNodeId === regionId);
+  const canvas = nodes.find((n) => n.backendDOMNodeId === canvasId);
+  const text = (n) => n.role?.value === 'StaticText' ? n.name?.value ?? ''
+    : (n.childIds ?? []).map((c) => text(byId.get(c))).join('');
+  const property = (n, name) => n?.properties?.find((p) => p.name === name)?.value?.value;
+  return {
+    live: property(region, 'live'),
+    lines: region ? (region.childIds ?? []).map((c) => text(byId.get(c))).filter((t) => t !== '') : [],
+    role: canvas?.role?.value, label: canvas?.name?.value,
+    lang: await page.evaluate(() => document.documentElement.lang),
+  };
+}
+
+async function checkSpeech(page, cdp, expected, label) {
+  let heard = null;
+  // What a key sets going is said by the time the program waits again.
+  for (let tries = 0; tries < 100; ++tries) {
+    heard = await heardOnPage(page, cdp);
+    if (JSON.stringify(heard.lines) === JSON.stringify(expected.lines)) break;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  const lines = heard.live === 'polite' && JSON.stringify(heard.lines) === JSON.stringify(expected.lines);
+  check(lines, `${label}: the live region holds the ${expected.lines.length} lines the replay says`,
+    lines ? '' : `live ${heard.live}; expected ${JSON.stringify(expected.lines)}, heard ${JSON.stringify(heard.lines)}`);
+  if (expected.label !== null) {
+    const labelled = heard.role === 'image' && heard.label === expected.label;
+    check(labelled, `${label}: the canvas is an image labelled with what it shows`, labelled ? '' :
+      `role ${heard.role}, label ${JSON.stringify(heard.label)}, expected ${JSON.stringify(expected.label)}`);
+  }
+  check(heard.lang === 'it', `${label}: the page stays Italian`, heard.lang);
 }
 
 let passed = 0, failed = 0;
@@ -157,7 +322,8 @@ async function tapAt(page, x, y) {
   const r = await page.evaluate(() => {
     const c = document.getElementById('screen');
     const b = c.getBoundingClientRect(), p = LumboPicture.plan;
-    return { left: b.left, top: b.top, sx: b.width / c.width, sy: b.height / c.height,
+    // CSS pixels a device pixel of the picture (the canvas may hold fewer).
+    return { left: b.left, top: b.top, sx: b.width / p.outWidth, sy: b.height / p.outHeight,
       px: p.x, py: p.y, pw: p.width, ph: p.height };
   });
   const at = [r.left + (r.px + (x + 0.5) * r.pw / WIDTH) * r.sx, r.top + (r.py + (y + 0.5) * r.ph / HEIGHT) * r.sy];
@@ -167,6 +333,10 @@ async function tapAt(page, x, y) {
 
 async function pressKey(page, cdp, token) {
   const before = (await status(page)).reads;
+  if (UNREAD_KEYS.has(token)) {
+    await page.keyboard.press(NAMED_KEYS[token]);
+    return null;
+  }
   const click = /^click:(\d+),(\d+)$/.exec(token);
   if (click) {
     await tapAt(page, Number(click[1]), Number(click[2]));
@@ -213,6 +383,46 @@ function compareScreen(actual, expected, label, out) {
     `${differing} pixels differ, first at (${first % WIDTH}, ${Math.floor(first / WIDTH)}); see ${file}`);
 }
 
+// What the program itself says the page must agree on, asked directly.
+const programFacts = (page) => page.evaluate(() =>
+  JSON.parse(Module.UTF8ToString(Module._web_page_facts())));
+
+// Whether the page must stop the browser's action for a key, by the rule
+// the program's facts state (platform/web/web_page_facts.h).
+function stopsBrowser(facts, k) {
+  const m = facts.modifiers;
+  const bits = (k.ctrl ? m.ctrl : 0) | (k.alt ? m.alt : 0) | (k.shift ? m.shift : 0) | (k.meta ? m.meta : 0);
+  if (facts.breakKeys.includes(k.key)) return (bits & facts.breakModifiers) === facts.breakModifiers;
+  const named = facts.namedKeys.find((n) => n.key === k.key);
+  if (named) return named.stopped;
+  return [...k.key].length === 1 && facts.typingModifiers.includes(bits & ~m.shift);
+}
+
+// Every keydown of the session as the page left it: whether its browser
+// action was stopped.
+const watchKeydowns = (page) => page.evaluate(() => {
+  window.keydownsSeen = [];
+  window.addEventListener('keydown', (e) => window.keydownsSeen.push({
+    key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey, meta: e.metaKey, stopped: e.defaultPrevented,
+  }));
+});
+
+// The page judged each key as the program's facts say, and learned them.
+async function checkKeydowns(page, label) {
+  const facts = await programFacts(page);
+  const learned = await page.evaluate(() => LumboPage.facts);
+  const same = JSON.stringify(learned) === JSON.stringify(facts);
+  check(same, `${label}: the page knows the program's facts`,
+    same ? '' : `the page has ${JSON.stringify(learned)}, the program says ${JSON.stringify(facts)}`);
+  const seen = await page.evaluate(() => window.keydownsSeen);
+  const wrong = seen.filter((k) => k.stopped !== stopsBrowser(facts, k))
+    .map((k) => `${k.key}${k.ctrl ? '+ctrl' : ''}${k.alt ? '+alt' : ''} ${k.stopped ? 'stopped' : 'left'}`);
+  const kinds = new Set(seen.map((k) => k.stopped));
+  check(wrong.length === 0 && kinds.size === 2,
+    `${label}: the page stops the browser's action for the keys the program names, and only those`,
+    wrong.length ? wrong.join(', ') : `${seen.length} keys, all ${[...kinds].join()}`);
+}
+
 function checkToneLengths(tones, label) {
   let pairs = 0, wrong = [];
   for (let i = 0; i + 1 < tones.length; ++i) {
@@ -225,7 +435,49 @@ function checkToneLengths(tones, label) {
     pairs === 0 ? 'no tones scheduled' : wrong.join(', '));
 }
 
-async function play(browser, url, steps, expected, label, out, firstKeyChecks, page = null) {
+// A tone lasts until the program stops it, whatever the delays between,
+// also when the page wakes too late from a delay to take back the end it
+// put on the audio clock for a beep. Played on the page's sound itself,
+// once the game has ended and plays nothing more.
+async function checkToneContract(page, label) {
+  const r = await page.evaluate(async () => {
+    const P = LumboPage, tones = P.status.tones;
+    const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+    // The records of the last case only (at most 64 are kept).
+    const taken = () => tones.splice(0).map(([hz, t]) => [hz, t]);
+    const program = performance.now() + 100000;  // any program time: the first tone anchors
+    // On, two delays, off.
+    taken();
+    P.tone(440, program);
+    P.toneMayEnd(program + 15);
+    P.toneGoesOn();
+    P.toneMayEnd(program + 30);
+    P.toneGoesOn();
+    P.tone(0, program + 30);
+    const twoDelays = taken();
+    // On, a delay the page wakes from too late, on again, then off.
+    await pause(100);
+    const late = program + 1000;
+    P.tone(700, late);
+    P.toneMayEnd(late + 15);
+    await pause(120);
+    P.toneGoesOn();
+    await pause(120);
+    const levelAfterLateDelay = P.status.level;
+    P.tone(0, late + 255);
+    await pause(120);
+    return { twoDelays, lateDelay: taken(), levelAfterLateDelay, levelAtEnd: P.status.level };
+  });
+  const [on, off] = r.twoDelays;
+  check(r.twoDelays.length === 2 && on[0] === 440 && off[0] === 0 && Math.abs(off[1] - on[1] - 0.030) < 1e-6,
+    `${label}: a tone lasts over two delays until it is stopped`, `scheduled ${JSON.stringify(r.twoDelays)}`);
+  check(r.levelAfterLateDelay > 0 && r.levelAtEnd === 0 && r.lateDelay.length === 4 &&
+    r.lateDelay[2][0] === 700,
+    `${label}: after a delay the page woke from too late, the tone sounds again until it is stopped`,
+    JSON.stringify(r));
+}
+
+async function play(browser, url, steps, expected, label, out, firstKeyChecks, page = null, speech = null) {
   page ??= await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -234,6 +486,7 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks, p
   if (url) await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
   await page.waitForFunction(() => LumboPage.status.looks > 0, null, { timeout: KEY_TIMEOUT_MS });
   if (firstKeyChecks) check((await status(page)).audio === 'none', 'no sound before the first key');
+  await watchKeydowns(page);
   // The second session keeps the page's main thread 40 ms busy at every
   // key: the tones must still keep their lengths.
   const busy = label === 'leave';
@@ -247,6 +500,10 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks, p
   for (const [n, step] of steps.entries()) {
     let before = null;
     for (const [k, key] of step.keys.entries()) {
+      if (UNREAD_KEYS.has(key)) {
+        await pressKey(page, cdp, key);
+        continue;
+      }
       if (key.startsWith('text:')) {
         const focused = await page.evaluate(() => LumboPage.status.textEntry &&
           document.activeElement === document.getElementById('text-entry'));
@@ -272,11 +529,132 @@ async function play(browser, url, steps, expected, label, out, firstKeyChecks, p
     } else {
       compareScreen(await canvasPixels(page), expected[n], `${label}-${step.name}`, out);
     }
+    if (speech) await checkSpeech(page, cdp, speech[n], `${label}-${step.name}`);
   }
   if (firstKeyChecks || busy) checkToneLengths((await status(page)).tones, label + (busy ? ' (main thread busy)' : ''));
+  if (firstKeyChecks) await checkKeydowns(page, label);
+  if (firstKeyChecks) await checkToneContract(page, label);
   check(errors.length === 0, `${label}: no errors on the page`, errors.join(' / '));
   if (label !== 'phone') await page.close();
   return page;
+}
+
+// The page's ?random= lists: a long one played whole, bad ones refused with
+// the console's line (and the game still starting).
+async function checkRandomLists(browser, url, replay, out) {
+  const page = await browser.newPage();
+  await page.goto(`${url}?random=${LONG_LIST.query}&seed=${SEED}`);
+  await play(browser, null, LONG_LIST_PLAY,
+    expectedScreens(replay, LONG_LIST_PLAY, out, 'long-list', LONG_LIST.random), 'long-list', out, false, page);
+  for (const bad of BAD_LISTS) {
+    const page = await browser.newPage();
+    const warnings = [];
+    page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+    await page.goto(`${url}?random=${bad.query}&seed=${SEED}`);
+    await page.waitForFunction(() => LumboPage.status.looks > 0, null, { timeout: KEY_TIMEOUT_MS });
+    const line = `lumbo4: ?random= ignored: ${bad.why}`;
+    const refused = warnings.includes(line);
+    check(refused, `?random=${bad.query.slice(0, 20)}${bad.query.length > 20 ? '...' : ''} refused with its line`,
+      refused ? '' : `the console said ${JSON.stringify(warnings).slice(0, 300)}`);
+    await page.close();
+  }
+}
+
+// Waits until the page has reported what the pads did to the program.
+async function reported(page, change) {
+  const before = await page.evaluate(() => LumboPad.status.reports);
+  await page.evaluate(change);
+  await page.waitForFunction((r) => LumboPad.status.reports > r, before, { polling: 5, timeout: KEY_TIMEOUT_MS });
+}
+
+async function padAction(page, cdp, action) {
+  const [verb, a, b, c] = action.split(':');
+  if (verb === 'plug') {
+    await reported(page, `scriptedPads.plug(${a}, ${JSON.stringify(b === 'raw' ? '' : 'standard')})`);
+  } else if (verb === 'unplug') {
+    await reported(page, `scriptedPads.unplug(${a})`);
+  } else if (verb === 'tap' || verb === 'both' || verb === 'down') {
+    const pads = verb === 'both' ? '[0, 1]' : `[${a}]`;
+    const k = PAD_BUTTONS[verb === 'both' ? a : b];
+    await reported(page, `scriptedPads.set(${pads}, ${k}, true)`);
+    if (verb !== 'down') await reported(page, `scriptedPads.set(${pads}, ${k}, false)`);
+  } else if (verb === 'stick') {
+    await reported(page, `scriptedPads.stick(${a}, ${Number(b) / 32767}, ${Number(c) / 32767})`);
+  } else if (verb === 'noise') {
+    // Inside the dead zone (platform/pad_hold.h) by a margin, 200 times a second.
+    await page.evaluate(([i, ms]) => new Promise((done) => {
+      const t = performance.now();
+      const shake = setInterval(() => {
+        const at = () => (Math.random() * 2 - 1) * 0.45;
+        scriptedPads.stick(i, at(), at());
+        if (performance.now() - t >= ms) {
+          clearInterval(shake);
+          scriptedPads.stick(i, 0, 0);
+          setTimeout(done, 50);
+        }
+      }, 5);
+    }), [Number(a), Number(b)]);
+  } else if (verb === 'key') {
+    await pressKey(page, cdp, a);
+  } else if (verb === 'sleep') {
+    await new Promise((done) => setTimeout(done, Number(a)));
+  } else {
+    throw new Error(`no pad action '${action}'`);
+  }
+}
+
+// The focus frame over the picture, on the page as shown: how many pixels
+// of its colour, and whether they surround picture point `at` within one
+// target's height.
+async function checkFocus(page, at, label) {
+  const l = await layout(page);
+  const shot = decodePng(await page.screenshot());
+  let n = 0, left = Infinity, top = Infinity, right = -1, bottom = -1;
+  for (let i = 0; i < shot.width * shot.height; ++i) {
+    const p = 4 * i;
+    if (shot.rgba[p] !== FRAME_RGB[0] || shot.rgba[p + 1] !== FRAME_RGB[1] || shot.rgba[p + 2] !== FRAME_RGB[2]) continue;
+    const x = i % shot.width, y = Math.floor(i / shot.width);
+    ++n;
+    left = Math.min(left, x); right = Math.max(right, x);
+    top = Math.min(top, y); bottom = Math.max(bottom, y);
+  }
+  if (at === null) return check(n === 0, `${label}: no focus frame`, `${n} pixels of its colour`);
+  const p = l.plan;
+  const x = l.left + p.x + (at[0] + 0.5) * p.width / WIDTH, y = l.top + p.y + (at[1] + 0.5) * p.height / HEIGHT;
+  const round = n > 0 && x > left && x < right && y > top && y < bottom && (bottom - top) < 100 * p.height / HEIGHT;
+  check(round, `${label}: the focus framed round (${at})`,
+    `${n} pixels from (${left}, ${top}) to (${right}, ${bottom}); the point at (${x}, ${y})`);
+}
+
+async function playPad(browser, url, steps, expected, label, out) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.addInitScript(scriptedPads);
+  const cdp = await page.context().newCDPSession(page);
+  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+  await page.waitForFunction(() => LumboPage.status.looks > 0, null, { timeout: KEY_TIMEOUT_MS });
+  for (const [n, step] of steps.entries()) {
+    for (const action of step.pad) await padAction(page, cdp, action);
+    // Every input taken before the program began to wait again (or it ended).
+    if (step.waits !== false) {
+      await page.waitForFunction(() => {
+        const s = LumboPage.status;
+        return s.ended || (s.idle && s.inputsAtWait === s.inputs);
+      }, null, { polling: 10, timeout: KEY_TIMEOUT_MS });
+    }
+    const s = await status(page);
+    if (step.exitCode !== undefined) {
+      check(s.ended && s.exitCode === step.exitCode, `${label}-${step.name}: the game ends with code ${step.exitCode}`,
+        `ended ${s.ended}, code ${s.exitCode}`);
+      continue;
+    }
+    compareScreen(await canvasPixels(page), expected[n], `${label}-${step.name}`, out);
+    await checkFocus(page, step.focus, `${label}-${step.name}`);
+  }
+  check(errors.length === 0, `${label}: no errors on the page`, errors.join(' / '));
+  await page.close();
 }
 
 // A phone-sized page with touch: no scrolling, the canvas the page's width.
@@ -306,12 +684,7 @@ const SIZES = [
   { name: '1280x1024-2x', width: 1280, height: 1024, ratio: 2, whole: 4, exact: true },
   { name: '1280x1024', width: 1280, height: 1024, ratio: 1, whole: 2, exact: true },
 ];
-// The page's own fit, where the graphics card cannot: below 1 x, a whole
-// multiple then a fit, and exact.
-const CANVAS_FIT = { query: '&draw=canvas', fit: 'canvas' };
-const CANVAS_SIZES = ['phone-1x', '1920x1080', '1280x1024-2x'].map((name) => ({
-  ...SIZES.find((s) => s.name === name), ...CANVAS_FIT, name: `${name}-canvas`,
-}));
+
 // The screens shot at each size: the first steps of PLAY.
 const SHOTS = ['title', 'menu', 'rules-1'];
 // How far the widths of the 1-pixel lines may differ: the widest over the
@@ -384,12 +757,10 @@ async function showAt(browser, url, size, expected, out, figures) {
   page.on('pageerror', (e) => errors.push(e.message));
   const cdp = await context.newCDPSession(page);
   const started = Date.now();
-  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}${size.query ?? ''}`);
+  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
   await page.waitForFunction(() => LumboPage.status.frames > 0 && LumboPage.status.looks > 0, null,
     { timeout: KEY_TIMEOUT_MS });
-  const fit = await page.evaluate(() => (typeof LumboPicture === 'undefined' ? 'older' : LumboPicture.fit));
-  figures.push(`${size.name}: first picture ${Date.now() - started} ms after loading began, fitted by ${fit}`);
-  if (size.fit) check(fit === size.fit, `${size.name}: the picture is fitted by ${size.fit}`, fit);
+  figures.push(`${size.name}: first picture ${Date.now() - started} ms after loading began`);
   if (size.full) {
     await page.click('#full');
     await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
@@ -404,7 +775,7 @@ async function showAt(browser, url, size, expected, out, figures) {
     await page.waitForFunction(() => {
       const c = document.getElementById('screen');
       const p = typeof LumboPicture === 'undefined' ? {} : LumboPicture.plan;
-      return p && (!('outWidth' in p) || (p.outWidth === c.width && p.outHeight === c.height));
+      return p && (LumboPicture.settled ?? (!('outWidth' in p) || (p.outWidth === c.width && p.outHeight === c.height)));
     }, null, { timeout: 5000 });
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const l = await layout(page);
@@ -413,14 +784,18 @@ async function showAt(browser, url, size, expected, out, figures) {
     const shot = decodePng(png);
     const p = l.plan;
     const at = { x: l.left + p.x, y: l.top + p.y, width: p.width, height: p.height };
-    figures.push(`${label}: picture ${p.width} x ${p.height} at (${at.x}, ${at.y}) on ${shot.width} x ${shot.height}, whole ${p.whole}`);
+    figures.push(`${label}: picture ${p.width} x ${p.height} at (${at.x}, ${at.y}) on ${shot.width} x ${shot.height}, whole ${p.whole}, fitted by ${p.fit ?? 'the page'}`);
 
     if (n === 0) {
       check(!l.scrolls, `${size.name}: no scroll bars`);
       check(!size.full || l.full, `${size.name}: in full screen`);
-      check(Math.abs(l.canvasWidth - l.boxWidth) < 1 && Math.abs(l.canvasHeight - l.boxHeight) < 1,
-        `${size.name}: the canvas has a pixel for every device pixel`,
-        `${l.canvasWidth} x ${l.canvasHeight} for ${l.boxWidth} x ${l.boxHeight}`);
+      // The canvas is the picture on the page; it holds the whole multiple
+      // for the browser to fit, or the picture as shown, fitted by the page.
+      const held = p.fit === 'area' ? [p.width, p.height] : [p.whole * WIDTH, p.whole * HEIGHT];
+      check(Math.abs(p.width - l.boxWidth) < 1 && Math.abs(p.height - l.boxHeight) < 1 &&
+        l.canvasWidth === held[0] && l.canvasHeight === held[1],
+        `${size.name}: the canvas is the picture, holding ${held[0]} x ${held[1]}`,
+        `${l.canvasWidth} x ${l.canvasHeight} shown ${l.boxWidth} x ${l.boxHeight}`);
       const fills = p.width === l.areaWidth || p.height === l.areaHeight;
       check(fills && Math.abs(3 * p.width - 4 * p.height) < 4,
         `${size.name}: the picture fills the page at 4:3`,
@@ -429,6 +804,7 @@ async function showAt(browser, url, size, expected, out, figures) {
       check(p.whole === size.whole && exact === Boolean(size.exact),
         `${size.name}: first enlarged ${size.whole} x${size.exact ? ', nothing left to fit' : ', then fitted'}`,
         `whole ${p.whole}, ${p.width} x ${p.height}`);
+      if (!p.older) check(p.exact === exact, `${size.name}: the program's exact agrees with the plan`, `${p.exact}`);
     }
     if (size.exact) compareEnlarged(shot, at, size.whole, expected[PLAY.indexOf(step)], label);
     else if (LINES[name]) checkLines(shot, at, expected[PLAY.indexOf(step)], LINES[name], size, label, figures);
@@ -450,7 +826,7 @@ const SLOW_SIZES = [
 ];
 // The most a new picture may take to draw (the median), the frame gap that
 // counts as late and how many late frames a match may have.
-const DRAW_BUDGET_MS = 8, LATE_FRAME_MS = 34, MOST_LATE_FRAMES = 5;
+const DRAW_BUDGET_MS = 8, LATE_FRAME_MS = 34, MOST_LATE_FRAMES = 5, LONG_TASK_MS = 50;
 // From the menu: "Partita difficile", the prompt, five moves in column 5
 // (the CPU completes four after the last), the closing prompt: back at the
 // menu. A prompt blinks rather than waits: its tap goes once the game
@@ -518,7 +894,7 @@ async function slowPhone(browser, url, size, expected, matchEnd, out, figures) {
     const l = await layout(page);
     const shot = decodePng(await page.screenshot({ path: path.join(out, `${label}-${name}.png`) }));
     const at = { x: l.left + l.plan.x, y: l.top + l.plan.y, width: l.plan.width, height: l.plan.height };
-    figures.push(`${label}-${name}: picture ${at.width} x ${at.height} at (${at.x}, ${at.y}), whole ${l.plan.whole}`);
+    figures.push(`${label}-${name}: picture ${at.width} x ${at.height} at (${at.x}, ${at.y}), whole ${l.plan.whole}, fitted by ${l.plan.fit}`);
     checkLines(shot, at, expected[PLAY.findIndex((s) => s.name === name)], LINES[name], size, `${label}-${name}`, figures);
   }
 
@@ -530,21 +906,28 @@ async function slowPhone(browser, url, size, expected, matchEnd, out, figures) {
     longTasks: lumbo4Watch.longTasks.filter(([t]) => t >= start),
     frames: lumbo4Watch.frames.filter((t) => t >= start),
     presses: lumbo4Watch.presses.filter((t) => t >= start),
-    fit: LumboPicture.fit, reads: LumboPage.status.reads,
+    reads: LumboPage.status.reads,
   }), start);
   compareScreen(await canvasPixels(page), matchEnd.screen, `${label}: the match by taps ends at the menu`, out);
   check(errors.length === 0, `${label}: no errors on the page`, errors.join(' / '));
   await context.close();
 
-  const costs = w.draws.map((d) => d.ms);
-  const fromDrawing = w.longTasks.filter(([t, d]) => w.draws.some((x) => x.drawn < t + d && x.drawn + x.ms > t));
+  // A picture's cost: the main thread's time from drawing it to the end of
+  // the frame that shows it (the browser's own work of that frame too).
+  const costs = w.draws.filter((d) => d.rendered !== null).map((d) => d.rendered - d.drawn);
+  const drawing = w.draws.map((d) => d.ms);
+  // A long task from drawing: one that holds a picture's frame, which
+  // without it would not have been long.
+  const frameIn = (t, d) => w.draws.filter((x) => x.drawn >= t && x.drawn < t + d)
+    .reduce((sum, x) => sum + Math.min(t + d, x.rendered ?? x.drawn + x.ms) - x.drawn, 0);
+  const fromDrawing = w.longTasks.filter(([t, d]) => d - frameIn(t, d) < LONG_TASK_MS);
   const gaps = w.frames.slice(1).map((t, i) => t - w.frames[i]);
   const late = gaps.filter((g) => g > LATE_FRAME_MS);
   const lag = w.draws.map((d) => d.drawn - d.shown);
   const answers = w.presses.flatMap((t) => w.draws.filter((d) => d.drawn >= t).slice(0, 1)
     .map((d) => d.drawn + d.ms - t));
-  figures.push(`${label} at CPU ${CPU_SLOWDOWN}x (${w.fit}): ${costs.length} pictures in ${ms(end - start)}, ` +
-    `cost median ${ms(median(costs))}, longest ${ms(Math.max(...costs))}; ` +
+  figures.push(`${label} at CPU ${CPU_SLOWDOWN}x: ${costs.length} pictures in ${ms(end - start)}, ` +
+    `cost median ${ms(median(costs))}, longest ${ms(Math.max(...costs))} (the page's drawing alone ${ms(median(drawing))}, ${ms(Math.max(...drawing))}); ` +
     `long tasks ${w.longTasks.length} (longest ${ms(Math.max(0, ...w.longTasks.map(([, d]) => d)))}), ${fromDrawing.length} from drawing; ` +
     `frame gaps over ${LATE_FRAME_MS} ms ${late.length} (longest ${ms(Math.max(0, ...gaps))}); ` +
     `shown to drawn median ${ms(median(lag))}, longest ${ms(Math.max(...lag))}; ` +
@@ -790,6 +1173,31 @@ async function newBuild(browser, web, out) {
   }
 }
 
+// The sound button: off is remembered across a reload, and on again.
+async function checkSoundButton(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+  await page.waitForFunction(() => LumboPage.status.looks > 0, null, { timeout: KEY_TIMEOUT_MS });
+  const state = () => page.evaluate(() => ({
+    sound: LumboPage.status.sound, stored: localStorage.getItem('lumbo4.sound'),
+    pressed: document.getElementById('sound').getAttribute('aria-pressed'),
+  }));
+  let s = await state();
+  check(s.sound === true && s.pressed === 'true', 'the sound is on at a first visit', JSON.stringify(s));
+  await page.click('#sound');
+  s = await state();
+  check(s.sound === false && s.stored === 'off' && s.pressed === 'false', 'the button turns the sound off',
+    JSON.stringify(s));
+  await page.reload();
+  await page.waitForFunction(() => LumboPage.status.looks > 0, null, { timeout: KEY_TIMEOUT_MS });
+  s = await state();
+  check(s.sound === false, 'the sound stays off after a reload', JSON.stringify(s));
+  await page.click('#sound');
+  s = await state();
+  check(s.sound === true && s.stored === 'on', 'the button turns it on again', JSON.stringify(s));
+  await page.close();
+}
+
 async function main() {
   const { replay, web, out, sizesOnly } = options();
   fs.mkdirSync(out, { recursive: true });
@@ -801,11 +1209,8 @@ async function main() {
   const browser = await chromium.launch({
     executablePath: findOnPath(['chromium', 'chromium-browser']),
     headless: true,
-    // WebGL in software (SwiftShader), which Chromium no longer offers of
-    // itself: the page's own fit is tried where it is asked for.
-    args: ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--autoplay-policy=user-gesture-required'],
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
   });
   const figures = [];
   try {
@@ -817,10 +1222,15 @@ async function main() {
       }
     }
     if (!sizesOnly) {
-      await play(browser, server.url, PLAY, expectedPlay, 'play', out, true);
-      await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false);
+      await play(browser, server.url, PLAY, expectedPlay, 'play', out, true, null, expectedSpeech(replay, PLAY));
+      await play(browser, server.url, LEAVE, expectedLeave, 'leave', out, false, null, expectedSpeech(replay, LEAVE));
+      await checkRandomLists(browser, server.url, replay, out);
+      await playPad(browser, server.url, PAD, expectedScreens(replay, PAD, out, 'pad'), 'pad', out);
+      await playPad(browser, server.url, PAD_FAULTS, expectedScreens(replay, PAD_FAULTS, out, 'pad-faults'),
+        'pad-faults', out);
     }
-    for (const size of [...SIZES, ...CANVAS_SIZES]) await showAt(browser, server.url, size, expectedPlay, out, figures);
+    for (const size of SIZES) await showAt(browser, server.url, size, expectedPlay, out, figures);
+    if (!sizesOnly) await checkSoundButton(browser, server.url);
     if (!sizesOnly) {
       const matchEnd = replayMatch(replay, out);
       // The matches take the game's own time, not the CPU's: all at once.

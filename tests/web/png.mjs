@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Just enough PNG for the test: reads the replay tool's 8-bit RGB and RGBA
-// images, writes RGBA ones (the browser's screens, kept when they differ).
+// Just enough PNG for the test: reads the replay tool's palette images (1,
+// 2, 4 or 8 bits a pixel) and 8-bit RGB and RGBA ones (the browser's own
+// screenshots), writes RGBA ones (the browser's screens, kept when they differ).
 import zlib from 'node:zlib';
 
 const SIGNATURE = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]);
@@ -26,6 +27,7 @@ function paeth(a, b, c) {
 export function decodePng(file) {
   if (!file.subarray(0, 8).equals(SIGNATURE)) throw new Error('not a PNG');
   let at = 8, width = 0, height = 0, depth = 0, type = 0, interlace = 0;
+  let palette = null, alphas = Buffer.alloc(0);
   const data = [];
   while (at < file.length) {
     const length = file.readUInt32BE(at);
@@ -36,6 +38,10 @@ export function decodePng(file) {
       height = body.readUInt32BE(4);
       [depth, type] = [body[8], body[9]];
       interlace = body[12];
+    } else if (kind === 'PLTE') {
+      palette = body;
+    } else if (kind === 'tRNS') {
+      alphas = body;
     } else if (kind === 'IDAT') {
       data.push(body);
     } else if (kind === 'IEND') {
@@ -43,27 +49,47 @@ export function decodePng(file) {
     }
     at += 12 + length;
   }
-  const channels = { 2: 3, 6: 4 }[type];
-  if (depth !== 8 || !channels || interlace !== 0) throw new Error(`unsupported PNG (depth ${depth}, type ${type})`);
+  const indexed = type === 3;
+  const channels = { 2: 3, 3: 1, 6: 4 }[type];
+  const depthOk = indexed ? [1, 2, 4, 8].includes(depth) : depth === 8;
+  if (!depthOk || !channels || interlace !== 0 || (indexed && !palette)) {
+    throw new Error(`unsupported PNG (depth ${depth}, type ${type})`);
+  }
   const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const pixels = Buffer.alloc(stride * height);
+  // Filters work on whole bytes: on the byte a pixel before, or one before
+  // where pixels are smaller than a byte.
+  const stride = Math.ceil((width * channels * depth) / 8);
+  const step = Math.max(1, (channels * depth) / 8);
+  const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    const out = pixels.subarray(y * stride, (y + 1) * stride);
-    const up = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    const out = rows.subarray(y * stride, (y + 1) * stride);
+    const up = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
     for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? out[i - channels] : 0, b = up[i], c = i >= channels ? up[i - channels] : 0;
+      const a = i >= step ? out[i - step] : 0, b = up[i], c = i >= step ? up[i - step] : 0;
       const predictor = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
       if (predictor === undefined) throw new Error(`bad PNG filter ${filter}`);
       out[i] = (line[i] + predictor) & 0xff;
     }
   }
   const rgba = Buffer.alloc(width * height * 4);
-  for (let i = 0; i < width * height; ++i) {
-    pixels.copy(rgba, 4 * i, channels * i, channels * i + 3);
-    rgba[4 * i + 3] = channels === 4 ? pixels[channels * i + 3] : 255;
+  for (let y = 0; y < height; ++y) {
+    const row = rows.subarray(y * stride, (y + 1) * stride);
+    for (let x = 0; x < width; ++x) {
+      const to = 4 * (y * width + x);
+      if (indexed) {
+        // Pixels smaller than a byte fill it from its high bits down.
+        const bit = x * depth;
+        const index = (row[bit >> 3] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+        if (3 * index + 3 > palette.length) throw new Error(`PNG colour ${index} is not in its palette`);
+        palette.copy(rgba, to, 3 * index, 3 * index + 3);
+        rgba[to + 3] = index < alphas.length ? alphas[index] : 255;
+      } else {
+        row.copy(rgba, to, channels * x, channels * x + 3);
+        rgba[to + 3] = channels === 4 ? row[channels * x + 3] : 255;
+      }
+    }
   }
   return { width, height, rgba };
 }

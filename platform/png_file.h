@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// PNG files of the screen (through the palette) and of any 8-bit RGB or RGBA
-// picture. No time stamp or other varying chunk is written, so the same
-// picture always gives the same file.
+// PNG files of the screen (a 4-bit image of its 16-colour palette) and of
+// any 8-bit RGBA picture. No time stamp or other varying chunk is written,
+// so the same picture always gives the same file.
 #pragma once
 
 #include <cstdint>

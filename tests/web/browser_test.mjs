@@ -12,7 +12,10 @@
 // Then, at page sizes from a phone's to a large screen's, that the picture
 // fills the page and is scaled evenly: at a whole multiple pixel for pixel
 // the replay's, elsewhere with every 1-pixel line there and as wide as the
-// others.
+// others. Then the slow phone: a whole match by taps with the CPU slowed
+// four times, each new picture in budget, no long task from drawing, few
+// late frames; the touch page's layout and taps beside a key; a first
+// visit's downloads, a new build's, and the first picture on a slow line.
 //
 // usage: node browser_test.mjs --replay PATH/lumbo4-replay --web PATH/build-web/web [--out DIR] [--sizes-only]
 import { execFileSync } from 'node:child_process';
@@ -909,6 +912,12 @@ async function slowPhone(browser, url, size, expected, matchEnd, out, figures) {
     reads: LumboPage.status.reads,
   }), start);
   compareScreen(await canvasPixels(page), matchEnd.screen, `${label}: the match by taps ends at the menu`, out);
+  // The menu waits: a picture that does not change is not drawn again.
+  const idle = await page.evaluate(() => new Promise((done) => {
+    const n = LumboPicture.draws.length;
+    setTimeout(() => done(LumboPicture.draws.length - n), 1000);
+  }));
+  check(idle === 0, `${label}: nothing drawn while the picture stays the same`, `${idle} pictures in a second`);
   check(errors.length === 0, `${label}: no errors on the page`, errors.join(' / '));
   await context.close();
 

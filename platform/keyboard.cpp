@@ -22,7 +22,8 @@ int keys_typed(KeyEntry entry, KeyEntry (&keys)[MAX_CLICK_KEYS]) {
         notify_sinks(&Sink::pad_read, pad_button(entry), n);
         return n;
     }
-    const int n = click_keys(click_targets(), click_x(entry), click_y(entry), keys);
+    const int n =
+        click_keys(click_targets(), click_x(entry), click_y(entry), keys, click_reach(entry));
     notify_sinks(&Sink::click_read, click_x(entry), click_y(entry), n);
     return n;
 }

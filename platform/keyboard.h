@@ -19,9 +19,28 @@ constexpr KeyEntry KEY_CLICK = 0x100000;
 constexpr KeyEntry click_entry(int x, int y) {
     return KEY_CLICK | static_cast<KeyEntry>(y) << 10 | static_cast<KeyEntry>(x);
 }
+// A tap: a click whose finger also reaches the boxes up to `reach` pixels
+// away (1…MAX_TAP_REACH), at a point that may lie off the picture by as
+// much. Its point is kept TAP_OFFSET pixels further in, so it is never
+// negative; a click has no reach and keeps its point as it is. The reach
+// sits above the pad's bit (gamepad.h).
+constexpr int MAX_TAP_REACH = 127;
+constexpr int TAP_OFFSET = 128;
+constexpr int TAP_REACH_SHIFT = 22;
+constexpr KeyEntry tap_entry(int x, int y, int reach) {
+    return click_entry(x + TAP_OFFSET, y + TAP_OFFSET) | static_cast<KeyEntry>(reach)
+                                                             << TAP_REACH_SHIFT;
+}
 constexpr bool is_click(KeyEntry key) { return (key & KEY_CLICK) != 0; }
-constexpr int click_x(KeyEntry key) { return static_cast<int>(key & 1023); }
-constexpr int click_y(KeyEntry key) { return static_cast<int>(key >> 10 & 1023); }
+constexpr int click_reach(KeyEntry key) {
+    return static_cast<int>(key >> TAP_REACH_SHIFT & MAX_TAP_REACH);
+}
+constexpr int click_x(KeyEntry key) {
+    return static_cast<int>(key & 1023) - (click_reach(key) > 0 ? TAP_OFFSET : 0);
+}
+constexpr int click_y(KeyEntry key) {
+    return static_cast<int>(key >> 10 & 1023) - (click_reach(key) > 0 ? TAP_OFFSET : 0);
+}
 // The most keys one click types: every step across a board, then the choice.
 constexpr int MAX_CLICK_KEYS = 8;
 

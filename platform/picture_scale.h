@@ -44,12 +44,22 @@ constexpr PictureScale plan_picture_scale(int out_width, int out_height) {
 }
 
 // The picture point under output pixel (out_x, out_y) of an output planned
+// as `s`, also on the bars around the picture, where it lies off the
+// picture (negative, or past its size): the way back for a tap that
+// reaches beyond where it lands.
+constexpr void picture_point_anywhere(const PictureScale& s, int out_x, int out_y, int& x, int& y) {
+    // Division rounding down, also for the bars left of and above the picture.
+    auto down = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    x = down((out_x - s.x) * SCREEN_WIDTH, s.width);
+    y = down((out_y - s.y) * SCREEN_HEIGHT, s.height);
+}
+
+// The picture point under output pixel (out_x, out_y) of an output planned
 // as `s`, or false on the bars around the picture: the way back for a
 // pointer, through the same fit.
 constexpr bool picture_point(const PictureScale& s, int out_x, int out_y, int& x, int& y) {
     if (out_x < s.x || out_y < s.y || out_x >= s.x + s.width || out_y >= s.y + s.height)
         return false;
-    x = (out_x - s.x) * SCREEN_WIDTH / s.width;
-    y = (out_y - s.y) * SCREEN_HEIGHT / s.height;
+    picture_point_anywhere(s, out_x, out_y, x, y);
     return true;
 }

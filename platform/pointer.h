@@ -62,9 +62,25 @@ void set_click_targets(const ClickTargets& targets);
 void clear_click_targets();
 const ClickTargets& click_targets();
 
+// The box of `targets` that a press at (x, y) is on: the first listed that
+// holds the point; else, when `reach` > 0, the nearest whose edge is no more
+// than `reach` pixels away (of equally near ones the first listed); -1 for
+// none. A finger covers more than a point: with its reach every box grows
+// on all sides, and where grown boxes meet, the nearer box wins.
+int box_at(const ClickTargets& targets, int x, int y, int reach);
+
 // The keys a click at (x, y) types on `targets`, in `out`; how many (0: none).
-int click_keys(const ClickTargets& targets, int x, int y, KeyEntry (&out)[MAX_CLICK_KEYS]);
+// With a reach (a tap), a press on no box and no column of the picture takes
+// the nearest box within reach (box_at) before `anywhere`; off the picture
+// it takes that box or nothing.
+int click_keys(const ClickTargets& targets, int x, int y, KeyEntry (&out)[MAX_CLICK_KEYS],
+               int reach = 0);
 
 // A backend's click or tap at (x, y) of the picture; outside it, nothing.
 // False when the key queue is full, as for a key.
 bool push_click(int x, int y);
+// A touch screen's tap at (x, y), on the picture or up to `reach` pixels
+// off it, that reaches the boxes up to `reach` pixels away (at most
+// MAX_TAP_REACH); with no reach, a click. False when it lands too far off
+// the picture or the key queue is full.
+bool push_tap(int x, int y, int reach);

@@ -64,6 +64,9 @@ const LumboPage = (() => {
   }
 
   function onKeyDown(e) {
+    // A key that no on-screen keyboard typed (one shows only for the name's
+    // field): the page has a keyboard, so it shows the key hints.
+    if (!textEntry.on) document.body.classList.add('keyboard');
     if (status.ended) {
       if (e.key === 'Enter') { e.preventDefault(); restart(); }
       return;
@@ -187,20 +190,22 @@ const LumboPage = (() => {
     againAhead = { t, record: recordTone(sounding, t) };
   }
 
-  // Pointer and touch: a press on the canvas goes to the program as its
-  // point in the canvas's own pixels, in turn with the keys; the program
-  // decides what it types. No scrolling, zooming or focus change follows.
+  // Pointer and touch: a press on the picture or the bars around it goes to
+  // the program as its point in the frame's device pixels, in turn with the
+  // keys; the program decides what it types. No scrolling, zooming or focus
+  // change follows. A finger (or a pen) also reaches the keys shown up to
+  // TAP_REACH CSS pixels away, so that even a small key is a target 44
+  // pixels across; the mouse clicks exactly where it points.
+  const TAP_REACH = 22;
   function onPointerDown(e) {
     if (status.ended || !e.isPrimary || e.button !== 0) return;
     e.preventDefault();
     startAudio();
     if (textEntry.on) textEntry.field.focus({ preventScroll: true });
-    const r = canvas.getBoundingClientRect();
-    if (r.width <= 0 || r.height <= 0) return;
-    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
-    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+    const at = LumboPicture.framePoint(e.clientX, e.clientY, e.pointerType === 'mouse' ? 0 : TAP_REACH);
+    if (!at) return;
     ++status.clicks;
-    queueInput({ click: true, x, y, width: canvas.width, height: canvas.height }, false);
+    queueInput({ click: true, ...at }, false);
   }
 
   // The on-screen keyboard: while the game takes typed characters (the
@@ -247,7 +252,7 @@ const LumboPage = (() => {
   function restart() { location.reload(); }
 
   document.addEventListener('keydown', onKeyDown);
-  canvas.addEventListener('pointerdown', onPointerDown);
+  document.getElementById('frame').addEventListener('pointerdown', onPointerDown);
   document.getElementById('full').addEventListener('click', (e) => {
     e.currentTarget.blur();  // so that space and Enter go to the game
     toggleFullScreen();
@@ -285,8 +290,8 @@ const LumboPage = (() => {
     modifierBits,
     openDisplay() { return typeof LumboPicture !== 'undefined'; },
     closeDisplay() { canvas.classList.add('closed'); },
-    present(heap, at) {
-      LumboPicture.show(heap, at);
+    present(heap, at, changed) {
+      LumboPicture.show(heap, at, changed);
       ++status.frames;
     },
     takeKey() { return keys.shift(); },

@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/changed_area.h"
 #include "platform/cp437.h"
 #include "platform/gamepad.h"
 #include "platform/keyboard.h"
@@ -34,11 +36,16 @@
 // clang-format off
 EM_JS(int, web_open_display, (), { return LumboPage.openDisplay() ? 1 : 0; });
 EM_JS(void, web_close_display, (), { LumboPage.closeDisplay(); });
-EM_JS(void, web_present, (const std::uint8_t* rgba), { LumboPage.present(HEAPU8, rgba); });
-// A key's modifier bits, or WEB_TAKEN_CLICK with the point on the canvas
-// and the canvas's size, all in device pixels, in `click`, or WEB_TAKEN_PAD
-// with a pad's report (WebPadReport's numbers) there, or WEB_TAKEN_NOTHING:
-// the codes the page learned from web_page_facts.
+// Columns left…right - 1 of rows top…bottom - 1 of the RGBA picture at
+// `rgba` changed; the rest is as last shown.
+EM_JS(void, web_present, (const std::uint8_t* rgba, int left, int top, int right, int bottom), {
+    LumboPage.present(HEAPU8, rgba, { left, top, right, bottom });
+});
+// A key's modifier bits, or WEB_TAKEN_CLICK with the point on the page's
+// frame for the picture and the frame's size, all in device pixels, and a
+// tap's reach in picture pixels (0 for a click), in `click`, or
+// WEB_TAKEN_PAD with a pad's report (WebPadReport's numbers) there, or
+// WEB_TAKEN_NOTHING: the codes the page learned from web_page_facts.
 EM_JS(int, web_take_key, (char* key, int size, int* click), {
     const e = LumboPage.takeKey();
     if (!e) return LumboPage.facts.nothing;
@@ -47,7 +54,7 @@ EM_JS(int, web_take_key, (char* key, int size, int* click), {
         return LumboPage.facts.pad;
     }
     if (e.click) {
-        HEAP32.set([e.x, e.y, e.width, e.height], click >> 2);
+        HEAP32.set([e.x, e.y, e.width, e.height, e.reach || 0], click >> 2);
         return LumboPage.facts.click;
     }
     stringToUTF8(e.key, key, size);
@@ -206,24 +213,39 @@ private:
     }
 
     // The canvas may hold bars around the picture: the point goes back
-    // through the same fit that placed the picture there.
+    // through the same fit that placed the picture there. A tap with a
+    // reach may land on the bars and still reach a box.
     static void take_click(const int (&click)[6]) {
+        const PictureScale plan = plan_picture_scale(click[2], click[3]);
         int x = 0, y = 0;
-        if (picture_point(plan_picture_scale(click[2], click[3]), click[0], click[1], x, y))
+        if (click[4] > 0) {
+            picture_point_anywhere(plan, click[0], click[1], x, y);
+            push_tap(x, y, click[4]);
+        } else if (picture_point(plan, click[0], click[1], x, y)) {
             push_click(x, y);
+        }
     }
 
-    // Shows the raster when it changed since it was last shown, and the
-    // pad's focus when it moved.
+    // Shows the raster when it changed since it was last shown: the page
+    // gets only the area that differs from the picture it has, and a
+    // picture drawn again as it was costs it nothing. And the pad's focus
+    // when it moved.
     void present() {
         const Raster& r = screen_raster();
         if (display_open_) show_focus();
         if (!display_open_ || (shown_ && r.generation == shown_generation_)) return;
-        static std::array<std::uint8_t, 4 * SCREEN_WIDTH * SCREEN_HEIGHT> rgba;
-        palette_to_rgba(r.pixels.data(), r.pixels.size(), rgba.data());
-        web_present(rgba.data());
+        const ChangedArea area = shown_ ? changed_area(shown_pixels_, r.pixels)
+                                        : ChangedArea{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         shown_ = true;
         shown_generation_ = r.generation;
+        if (area.empty()) return;
+        // Aligned for the page, which reads it a pixel (4 bytes) at a time.
+        alignas(4) static std::array<std::uint8_t, 4 * SCREEN_WIDTH * SCREEN_HEIGHT> rgba;
+        const int first = area.top * SCREEN_WIDTH;
+        const int count = (area.bottom - area.top) * SCREEN_WIDTH;
+        std::copy_n(r.pixels.begin() + first, count, shown_pixels_.begin() + first);
+        palette_to_rgba(r.pixels.data() + first, count, rgba.data() + 4 * first);
+        web_present(rgba.data(), area.left, area.top, area.right, area.bottom);
     }
 
     // The page frames the focused box over its picture (web/picture.js).
@@ -242,6 +264,7 @@ private:
     bool display_open_ = false;
     bool shown_ = false;
     std::uint32_t shown_generation_ = 0;
+    Pixels shown_pixels_{};  // the picture the page has
     ProgramTimeline timeline_;
     bool tone_sounding_ = false;
     double last_yield_ = 0;

@@ -12,7 +12,10 @@
 // Then, at page sizes from a phone's to a large screen's, that the picture
 // fills the page and is scaled evenly: at a whole multiple pixel for pixel
 // the replay's, elsewhere with every 1-pixel line there and as wide as the
-// others.
+// others. Then the slow phone: a whole match by taps with the CPU slowed
+// four times, each new picture in budget, no long task from drawing, few
+// late frames; the touch page's layout and taps beside a key; a first
+// visit's downloads, a new build's, and the first picture on a slow line.
 //
 // usage: node browser_test.mjs --replay PATH/lumbo4-replay --web PATH/build-web/web [--out DIR] [--sizes-only]
 import { execFileSync } from 'node:child_process';
@@ -307,8 +310,7 @@ const status = (page) => page.evaluate(() => {
 // The picture the program drew, before the page scaled it.
 async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
-    const c = LumboPicture.source;
-    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const data = LumboPicture.pixels();
     let s = '';
     for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
     return btoa(s);
@@ -317,16 +319,19 @@ async function canvasPixels(page) {
 }
 
 // Taps picture point (x, y): where the page's plan put it in the canvas,
-// then through the canvas's box on the page.
+// then through the canvas's box on the page. (A page with lumbo4Clicks set
+// has no touch screen: it clicks there.)
 async function tapAt(page, x, y) {
   const r = await page.evaluate(() => {
     const c = document.getElementById('screen');
     const b = c.getBoundingClientRect(), p = LumboPicture.plan;
-    return { left: b.left, top: b.top, sx: b.width / c.width, sy: b.height / c.height,
+    // CSS pixels a device pixel of the picture (the canvas may hold fewer).
+    return { left: b.left, top: b.top, sx: b.width / p.outWidth, sy: b.height / p.outHeight,
       px: p.x, py: p.y, pw: p.width, ph: p.height };
   });
-  await page.touchscreen.tap(r.left + (r.px + (x + 0.5) * r.pw / WIDTH) * r.sx,
-    r.top + (r.py + (y + 0.5) * r.ph / HEIGHT) * r.sy);
+  const at = [r.left + (r.px + (x + 0.5) * r.pw / WIDTH) * r.sx, r.top + (r.py + (y + 0.5) * r.ph / HEIGHT) * r.sy];
+  if (page.lumbo4Clicks) await page.mouse.click(...at);
+  else await page.touchscreen.tap(...at);
 }
 
 async function pressKey(page, cdp, token) {
@@ -601,28 +606,27 @@ async function padAction(page, cdp, action) {
   }
 }
 
-// The focus frame on the canvas: how many pixels of its colour, and
-// whether they surround picture point `at` within one target's height.
+// The focus frame over the picture, on the page as shown: how many pixels
+// of its colour, and whether they surround picture point `at` within one
+// target's height.
 async function checkFocus(page, at, label) {
-  const f = await page.evaluate((rgb) => {
-    const c = document.getElementById('screen');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let n = 0, left = Infinity, top = Infinity, right = -1, bottom = -1;
-    for (let i = 0; i < d.length; i += 4) {
-      if (d[i] !== rgb[0] || d[i + 1] !== rgb[1] || d[i + 2] !== rgb[2]) continue;
-      const x = (i / 4) % c.width, y = Math.floor(i / 4 / c.width);
-      ++n;
-      left = Math.min(left, x); right = Math.max(right, x);
-      top = Math.min(top, y); bottom = Math.max(bottom, y);
-    }
-    return { n, left, top, right, bottom, plan: LumboPicture.plan };
-  }, FRAME_RGB);
-  if (at === null) return check(f.n === 0, `${label}: no focus frame`, `${f.n} pixels of its colour`);
-  const x = f.plan.x + (at[0] + 0.5) * f.plan.width / WIDTH, y = f.plan.y + (at[1] + 0.5) * f.plan.height / HEIGHT;
-  const round = f.n > 0 && x > f.left && x < f.right && y > f.top && y < f.bottom &&
-    (f.bottom - f.top) < 100 * f.plan.height / HEIGHT;
+  const l = await layout(page);
+  const shot = decodePng(await page.screenshot());
+  let n = 0, left = Infinity, top = Infinity, right = -1, bottom = -1;
+  for (let i = 0; i < shot.width * shot.height; ++i) {
+    const p = 4 * i;
+    if (shot.rgba[p] !== FRAME_RGB[0] || shot.rgba[p + 1] !== FRAME_RGB[1] || shot.rgba[p + 2] !== FRAME_RGB[2]) continue;
+    const x = i % shot.width, y = Math.floor(i / shot.width);
+    ++n;
+    left = Math.min(left, x); right = Math.max(right, x);
+    top = Math.min(top, y); bottom = Math.max(bottom, y);
+  }
+  if (at === null) return check(n === 0, `${label}: no focus frame`, `${n} pixels of its colour`);
+  const p = l.plan;
+  const x = l.left + p.x + (at[0] + 0.5) * p.width / WIDTH, y = l.top + p.y + (at[1] + 0.5) * p.height / HEIGHT;
+  const round = n > 0 && x > left && x < right && y > top && y < bottom && (bottom - top) < 100 * p.height / HEIGHT;
   check(round, `${label}: the focus framed round (${at})`,
-    `${f.n} pixels from (${f.left}, ${f.top}) to (${f.right}, ${f.bottom}); the point at (${x}, ${y})`);
+    `${n} pixels from (${left}, ${top}) to (${right}, ${bottom}); the point at (${x}, ${y})`);
 }
 
 async function playPad(browser, url, steps, expected, label, out) {
@@ -683,6 +687,7 @@ const SIZES = [
   { name: '1280x1024-2x', width: 1280, height: 1024, ratio: 2, whole: 4, exact: true },
   { name: '1280x1024', width: 1280, height: 1024, ratio: 1, whole: 2, exact: true },
 ];
+
 // The screens shot at each size: the first steps of PLAY.
 const SHOTS = ['title', 'menu', 'rules-1'];
 // How far the widths of the 1-pixel lines may differ: the widest over the
@@ -704,6 +709,8 @@ const layout = (page) => page.evaluate(() => {
     plan, left: Math.round(box.left * ratio), top: Math.round(box.top * ratio),
     boxWidth: box.width * ratio, boxHeight: box.height * ratio,
     canvasWidth: canvas.width, canvasHeight: canvas.height,
+    // The frame the picture is fitted in (the canvas covers the picture alone).
+    areaWidth: plan.area?.outWidth ?? canvas.width, areaHeight: plan.area?.outHeight ?? canvas.height,
     scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight,
     full: document.fullscreenElement !== null,
   };
@@ -771,7 +778,7 @@ async function showAt(browser, url, size, expected, out, figures) {
     await page.waitForFunction(() => {
       const c = document.getElementById('screen');
       const p = typeof LumboPicture === 'undefined' ? {} : LumboPicture.plan;
-      return p && (!('outWidth' in p) || (p.outWidth === c.width && p.outHeight === c.height));
+      return p && (LumboPicture.settled ?? (!('outWidth' in p) || (p.outWidth === c.width && p.outHeight === c.height)));
     }, null, { timeout: 5000 });
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const l = await layout(page);
@@ -780,18 +787,22 @@ async function showAt(browser, url, size, expected, out, figures) {
     const shot = decodePng(png);
     const p = l.plan;
     const at = { x: l.left + p.x, y: l.top + p.y, width: p.width, height: p.height };
-    figures.push(`${label}: picture ${p.width} x ${p.height} at (${at.x}, ${at.y}) on ${shot.width} x ${shot.height}, whole ${p.whole}`);
+    figures.push(`${label}: picture ${p.width} x ${p.height} at (${at.x}, ${at.y}) on ${shot.width} x ${shot.height}, whole ${p.whole}, fitted by ${p.fit ?? 'the page'}`);
 
     if (n === 0) {
       check(!l.scrolls, `${size.name}: no scroll bars`);
       check(!size.full || l.full, `${size.name}: in full screen`);
-      check(Math.abs(l.canvasWidth - l.boxWidth) < 1 && Math.abs(l.canvasHeight - l.boxHeight) < 1,
-        `${size.name}: the canvas has a pixel for every device pixel`,
-        `${l.canvasWidth} x ${l.canvasHeight} for ${l.boxWidth} x ${l.boxHeight}`);
-      const fills = p.width === l.canvasWidth || p.height === l.canvasHeight;
+      // The canvas is the picture on the page; it holds the whole multiple
+      // for the browser to fit, or the picture as shown, fitted by the page.
+      const held = p.fit === 'area' ? [p.width, p.height] : [p.whole * WIDTH, p.whole * HEIGHT];
+      check(Math.abs(p.width - l.boxWidth) < 1 && Math.abs(p.height - l.boxHeight) < 1 &&
+        l.canvasWidth === held[0] && l.canvasHeight === held[1],
+        `${size.name}: the canvas is the picture, holding ${held[0]} x ${held[1]}`,
+        `${l.canvasWidth} x ${l.canvasHeight} shown ${l.boxWidth} x ${l.boxHeight}`);
+      const fills = p.width === l.areaWidth || p.height === l.areaHeight;
       check(fills && Math.abs(3 * p.width - 4 * p.height) < 4,
         `${size.name}: the picture fills the page at 4:3`,
-        `${p.width} x ${p.height} in ${l.canvasWidth} x ${l.canvasHeight}`);
+        `${p.width} x ${p.height} in ${l.areaWidth} x ${l.areaHeight}`);
       const exact = p.width === p.whole * WIDTH && p.height === p.whole * HEIGHT;
       check(p.whole === size.whole && exact === Boolean(size.exact),
         `${size.name}: first enlarged ${size.whole} x${size.exact ? ', nothing left to fit' : ', then fitted'}`,
@@ -803,6 +814,372 @@ async function showAt(browser, url, size, expected, out, figures) {
   }
   check(errors.length === 0, `${size.name}: no errors on the page`, errors.join(' / '));
   await context.close();
+}
+
+// The slow phone: at these sizes, with the CPU four times slower, a whole
+// level-3 match by taps (clicks where the page has no touch screen), with
+// the pictures drawn in budget, no long task from drawing and few late
+// frames, and the picture's lines as at every size.
+const CPU_SLOWDOWN = 4;
+const SLOW_SIZES = [
+  { name: 'slow-390x844-3x', width: 390, height: 844, ratio: 3, touch: true },
+  { name: 'slow-360x640-2x', width: 360, height: 640, ratio: 2, touch: true },
+  { name: 'slow-360x640-1x', width: 360, height: 640, ratio: 1, touch: true, below: true },
+  { name: 'slow-640x480', width: 640, height: 480, ratio: 1, touch: false, below: true },
+];
+// The most a new picture may take to draw (the median), the frame gap that
+// counts as late and how many late frames a match may have.
+const DRAW_BUDGET_MS = 8, LATE_FRAME_MS = 34, MOST_LATE_FRAMES = 5, LONG_TASK_MS = 50;
+// From the menu: "Partita difficile", the prompt, five moves in column 5
+// (the CPU completes four after the last), the closing prompt: back at the
+// menu. A prompt blinks rather than waits: its tap goes once the game
+// looks for a key again.
+const MATCH_BY_TAPS = [
+  { tap: 'click:200,296', prompt: true },
+  { tap: 'click:20,300' },
+  ...Array.from({ length: 4 }, () => ({ tap: 'click:372,200' })),
+  { tap: 'click:372,200', prompt: true },
+  { tap: 'click:372,200' },
+];
+
+// What the page's main thread did, from before its scripts run: long
+// tasks, the gaps between animation frames and the presses, each with its
+// performance.now() time.
+function watchMainThread() {
+  const watch = window.lumbo4Watch = { longTasks: [], frames: [], presses: [] };
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) watch.longTasks.push([e.startTime, e.duration]);
+  }).observe({ type: 'longtask' });
+  const frame = (t) => {
+    watch.frames.push(t);
+    if (watch.frames.length > 20000) watch.frames.shift();
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  addEventListener('pointerdown', () => watch.presses.push(performance.now()), true);
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
+};
+const ms = (v) => `${v.toFixed(1)} ms`;
+
+// Taps (or clicks) a replay click: token, then waits until the game read it
+// and waits for the next key, or, before a prompt, looks for one again.
+async function tapStep(page, cdp, step) {
+  const before = await pressKey(page, cdp, step.tap);
+  if (!step.prompt) return settled(page, before);
+  const looks = await page.evaluate(() => LumboPage.status.looks);
+  await page.waitForFunction((l) => LumboPage.status.looks > l, looks, { polling: 10, timeout: KEY_TIMEOUT_MS });
+}
+
+async function slowPhone(browser, url, size, expected, matchEnd, out, figures) {
+  const context = await browser.newContext({
+    viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.ratio,
+    hasTouch: size.touch, isMobile: size.touch,
+  });
+  await context.addInitScript(watchMainThread);
+  const page = await context.newPage();
+  page.lumbo4Clicks = !size.touch;
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_SLOWDOWN });
+  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+  await page.waitForFunction(() => LumboPage.status.frames > 0 && LumboPage.status.looks > 0 && LumboPicture.plan,
+    null, { timeout: KEY_TIMEOUT_MS });
+  const label = size.name;
+  // The title's and the menu's lines, as at every size.
+  for (const [name, tap] of [['title', null], ['menu', 'click:600,20']]) {
+    if (tap) await settled(page, await pressKey(page, cdp, tap));
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const l = await layout(page);
+    const shot = decodePng(await page.screenshot({ path: path.join(out, `${label}-${name}.png`) }));
+    const at = { x: l.left + l.plan.x, y: l.top + l.plan.y, width: l.plan.width, height: l.plan.height };
+    figures.push(`${label}-${name}: picture ${at.width} x ${at.height} at (${at.x}, ${at.y}), whole ${l.plan.whole}, fitted by ${l.plan.fit}`);
+    checkLines(shot, at, expected[PLAY.findIndex((s) => s.name === name)], LINES[name], size, `${label}-${name}`, figures);
+  }
+
+  const start = await page.evaluate(() => performance.now());
+  for (const step of MATCH_BY_TAPS) await tapStep(page, cdp, step);
+  const end = await page.evaluate(() => performance.now());
+  const w = await page.evaluate((start) => ({
+    draws: LumboPicture.draws.filter((d) => d.drawn >= start),
+    longTasks: lumbo4Watch.longTasks.filter(([t]) => t >= start),
+    frames: lumbo4Watch.frames.filter((t) => t >= start),
+    presses: lumbo4Watch.presses.filter((t) => t >= start),
+    reads: LumboPage.status.reads,
+  }), start);
+  compareScreen(await canvasPixels(page), matchEnd.screen, `${label}: the match by taps ends at the menu`, out);
+  // The menu waits: a picture that does not change is not drawn again.
+  const idle = await page.evaluate(() => new Promise((done) => {
+    const n = LumboPicture.draws.length;
+    setTimeout(() => done(LumboPicture.draws.length - n), 1000);
+  }));
+  check(idle === 0, `${label}: nothing drawn while the picture stays the same`, `${idle} pictures in a second`);
+  check(errors.length === 0, `${label}: no errors on the page`, errors.join(' / '));
+  await context.close();
+
+  // A picture's cost: the main thread's time from drawing it to the end of
+  // the frame that shows it (the browser's own work of that frame too).
+  const costs = w.draws.filter((d) => d.rendered !== null).map((d) => d.rendered - d.drawn);
+  const drawing = w.draws.map((d) => d.ms);
+  // A long task from drawing: one that holds a picture's frame, which
+  // without it would not have been long.
+  const frameIn = (t, d) => w.draws.filter((x) => x.drawn >= t && x.drawn < t + d)
+    .reduce((sum, x) => sum + Math.min(t + d, x.rendered ?? x.drawn + x.ms) - x.drawn, 0);
+  const fromDrawing = w.longTasks.filter(([t, d]) => d - frameIn(t, d) < LONG_TASK_MS);
+  const gaps = w.frames.slice(1).map((t, i) => t - w.frames[i]);
+  const late = gaps.filter((g) => g > LATE_FRAME_MS);
+  const lag = w.draws.map((d) => d.drawn - d.shown);
+  const answers = w.presses.flatMap((t) => w.draws.filter((d) => d.drawn >= t).slice(0, 1)
+    .map((d) => d.drawn + d.ms - t));
+  figures.push(`${label} at CPU ${CPU_SLOWDOWN}x: ${costs.length} pictures in ${ms(end - start)}, ` +
+    `cost median ${ms(median(costs))}, longest ${ms(Math.max(...costs))} (the page's drawing alone ${ms(median(drawing))}, ${ms(Math.max(...drawing))}); ` +
+    `long tasks ${w.longTasks.length} (longest ${ms(Math.max(0, ...w.longTasks.map(([, d]) => d)))}), ${fromDrawing.length} from drawing; ` +
+    `frame gaps over ${LATE_FRAME_MS} ms ${late.length} (longest ${ms(Math.max(0, ...gaps))}); ` +
+    `shown to drawn median ${ms(median(lag))}, longest ${ms(Math.max(...lag))}; ` +
+    `tap to picture median ${ms(median(answers))}, longest ${ms(Math.max(...answers))}`);
+  check(costs.length > 50 && w.reads === matchEnd.reads,
+    `${label}: a whole match played by ${size.touch ? 'taps' : 'clicks'}`,
+    `${costs.length} pictures, ${w.reads} keys read, the replay ${matchEnd.reads}`);
+  check(median(costs) <= DRAW_BUDGET_MS, `${label}: a new picture costs at most ${DRAW_BUDGET_MS} ms (median)`,
+    ms(median(costs)));
+  check(fromDrawing.length === 0, `${label}: no long task from drawing`,
+    fromDrawing.map(([t, d]) => `${ms(d)} at ${ms(t)}`).join(', '));
+  check(late.length <= MOST_LATE_FRAMES, `${label}: at most ${MOST_LATE_FRAMES} frame gaps over ${LATE_FRAME_MS} ms`,
+    `${late.length}: ${late.map(ms).join(', ')}`);
+  // In step with the game's clock: every picture at the latest the frame
+  // after the game showed it.
+  check(Math.max(...lag) <= LATE_FRAME_MS, `${label}: every picture drawn within ${LATE_FRAME_MS} ms of the game showing it`,
+    ms(Math.max(...lag)));
+}
+
+// The replay's screen after the match by taps, and the bytes it read.
+function replayMatch(replay, out) {
+  const file = path.join(out, 'match-by-taps.expected.png');
+  const tokens = ['click:600,20', ...MATCH_BY_TAPS.map((s) => s.tap), `shot:${file}`];
+  const log = execFileSync(replay, ['--seed', SEED, '--random', RANDOM, ...tokens], { encoding: 'utf8' });
+  return { screen: decodePng(fs.readFileSync(file)).rgba, reads: log.split('\n').filter((l) => / key \d+$/.test(l)).length };
+}
+
+// A touch screen in landscape: the picture takes the whole height, and no
+// key hint shows, only the full-screen button with its touch label, until a
+// key comes from a keyboard. A tap a little off a rules page's footer still
+// turns the page, one well away does nothing; in portrait a tap on the bar
+// just below the picture still reaches the footer.
+const LANDSCAPE = { width: 640, height: 360 }, PORTRAIT = { width: 360, height: 640 };
+const LEAST_LANDSCAPE_HEIGHT = 355;
+const NEAR_CSS = 12, FAR_CSS = 30;
+const KEY_HINT = /Alt|Ctrl|Invio|Pausa|spazio|regole/;
+
+// The box around the ink of a rules page's right footer (the page turn),
+// on the replay's picture: { left, top, right, bottom }, edges included.
+function footerInk(picture) {
+  const at = (x, y) => picture.readUInt32LE(4 * (y * WIDTH + x));
+  const background = at(WIDTH - 1, HEIGHT - 1);
+  const box = { left: WIDTH, top: HEIGHT, right: -1, bottom: -1 };
+  for (let y = 430; y < HEIGHT; ++y) {
+    for (let x = 300; x < WIDTH; ++x) {
+      if (at(x, y) === background) continue;
+      box.left = Math.min(box.left, x);
+      box.right = Math.max(box.right, x);
+      box.top = Math.min(box.top, y);
+      box.bottom = Math.max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+// Taps `css` CSS pixels to one side of the box of picture pixels `ink`,
+// level with its middle; returns the picture point tapped.
+async function tapBeside(page, ink, side, css) {
+  const r = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+  const sx = r.width / WIDTH, sy = r.height / HEIGHT;
+  let x = r.left + (ink.left + ink.right + 1) / 2 * sx, y = r.top + (ink.top + ink.bottom + 1) / 2 * sy;
+  if (side === 'right') x = r.left + (ink.right + 1) * sx + css;
+  if (side === 'above') y = r.top + ink.top * sy - css;
+  if (side === 'below') y = r.top + (ink.bottom + 1) * sy + css;
+  await page.touchscreen.tap(x, y);
+  return { x: Math.floor((x - r.left) / sx), y: Math.floor((y - r.top) / sy) };
+}
+
+// What a plain click at picture point `p` types on the replay's first rules
+// page or second (`second`): nothing, where it is off the footer's box.
+function clickTypes(replay, p, second) {
+  const tokens = ['space', 'r', ...(second ? ['right'] : []), `click:${p.x},${p.y}`];
+  const log = execFileSync(replay, ['--seed', SEED, '--random', RANDOM, ...tokens], { encoding: 'utf8' });
+  return Number(/click \d+,\d+ types (\d+)/.exec(log)?.[1] ?? -1);
+}
+
+async function touchPage(browser, url, viewport, ratio) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: ratio, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+  await page.waitForFunction(() => LumboPage.status.frames > 0 && LumboPage.status.looks > 0 && LumboPicture.plan,
+    null, { timeout: KEY_TIMEOUT_MS });
+  return { context, page, cdp };
+}
+
+const hints = (page) => page.evaluate(() => ({
+  shown: [...document.querySelectorAll('.key-hint')].filter((e) => e.checkVisibility()).length,
+  text: document.body.innerText.replace(/\s+/g, ' ').trim(),
+  full: document.getElementById('full').checkVisibility() ? document.getElementById('full').innerText : null,
+  height: document.getElementById('screen').getBoundingClientRect().height,
+}));
+
+// Opens the first rules page by taps (title, menu's R) and checks it.
+async function rulesByTaps(page, cdp, expected, label, out) {
+  await settled(page, await pressKey(page, cdp, 'click:600,20'));
+  await settled(page, await pressKey(page, cdp, 'click:200,155'));
+  compareScreen(await canvasPixels(page), expected.rules1, `${label}: the rules by taps`, out);
+}
+
+async function touchTargets(browser, url, replay, expectedPlay, out, figures) {
+  const expected = {
+    rules1: expectedPlay[PLAY.findIndex((s) => s.name === 'rules-1')],
+    rules2: expectedPlay[PLAY.findIndex((s) => s.name === 'rules-2')],
+  };
+  const inks = [footerInk(expected.rules1), footerInk(expected.rules2)];
+  {
+    const label = 'touch-640x360';
+    const { context, page, cdp } = await touchPage(browser, url, LANDSCAPE, 1);
+    const h = await hints(page);
+    figures.push(`${label}: picture ${h.height} CSS px high; the page says "${h.text}"`);
+    check(h.height >= LEAST_LANDSCAPE_HEIGHT, `${label}: the picture takes the whole height`, `${h.height} px`);
+    check(h.shown === 0 && !KEY_HINT.test(h.text), `${label}: no key hint on a touch page`, h.text);
+    check(h.full === 'Schermo intero', `${label}: the full-screen button, with its touch label`, String(h.full));
+
+    await rulesByTaps(page, cdp, expected, label, out);
+    const turns = [
+      { from: 0, side: 'right', css: NEAR_CSS, to: expected.rules2, what: 'right of the footer' },
+      { from: 1, side: 'above', css: FAR_CSS, to: expected.rules2, what: 'above the footer, well away' },
+      { from: 1, side: 'above', css: NEAR_CSS, to: expected.rules1, what: 'above the footer' },
+    ];
+    for (const t of turns) {
+      const { reads, clicks } = await status(page);
+      const p = await tapBeside(page, inks[t.from], t.side, t.css);
+      const what = `${label}: a tap ${t.css} CSS px ${t.what} (${p.x}, ${p.y})`;
+      check(clickTypes(replay, p, t.from === 1) === 0, `${what} is off its box`);
+      await page.waitForFunction((c) => LumboPage.status.clicks > c, clicks, { timeout: KEY_TIMEOUT_MS });
+      if (t.css === NEAR_CSS) {
+        await page.waitForFunction((r) => LumboPage.status.reads > r, reads, { timeout: KEY_TIMEOUT_MS });
+        await settled(page, reads);
+      } else {
+        await page.waitForTimeout(300);
+      }
+      compareScreen(await canvasPixels(page), t.to, t.css === NEAR_CSS ? `${what} turns the page` : `${what} types nothing`, out);
+    }
+    // A keyboard's key (one the page passes over) brings the hints back.
+    await page.keyboard.press('Shift');
+    const k = await hints(page);
+    check(k.shown > 0 && /Alt\+Invio/.test(k.text), `${label}: a key from a keyboard brings the key hints back`, k.text);
+    await context.close();
+  }
+  {
+    const label = 'touch-360x640-2x';
+    const { context, page, cdp } = await touchPage(browser, url, PORTRAIT, 2);
+    await rulesByTaps(page, cdp, expected, label, out);
+    const { reads } = await status(page);
+    const p = await tapBeside(page, inks[0], 'below', NEAR_CSS);
+    await page.waitForFunction((r) => LumboPage.status.reads > r, reads, { timeout: KEY_TIMEOUT_MS });
+    await settled(page, reads);
+    compareScreen(await canvasPixels(page), expected.rules2,
+      `${label}: a tap ${NEAR_CSS} CSS px below the footer, on the bar below the picture (${p.x}, ${p.y}), turns the page`, out);
+    await context.close();
+  }
+}
+
+// A first visit on a slow line (1.6 Mbps, 150 ms round trips): the first
+// picture within a second (at the CPU's own speed; slowed, it is reported).
+const SLOW_LINE = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+const FIRST_PICTURE_MS = 1000;
+
+async function slowLine(browser, url, figures) {
+  for (const rate of [1, CPU_SLOWDOWN]) {
+    const context = await browser.newContext({ viewport: PHONE_SIZE, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', SLOW_LINE);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    await page.goto(`${url}?random=${RANDOM}&seed=${SEED}`);
+    await page.waitForFunction(() => typeof LumboPicture !== 'undefined' && LumboPicture.draws.length > 0, null,
+      { polling: 10, timeout: KEY_TIMEOUT_MS });
+    const first = await page.evaluate(() => LumboPicture.draws[0].drawn + LumboPicture.draws[0].ms);
+    const wasm = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => e.name.endsWith('lumbo4.wasm')).map((e) => `${e.startTime.toFixed(0)}-${e.responseEnd.toFixed(0)}`));
+    figures.push(`slow line at CPU ${rate}x: first picture ${ms(first)} after the page was asked for; lumbo4.wasm loaded ${wasm.join(', ')} ms`);
+    if (rate === 1) check(first <= FIRST_PICTURE_MS, `a slow line: the first picture within ${FIRST_PICTURE_MS} ms`, ms(first));
+    await context.close();
+  }
+}
+
+// Every file the page ships, as the server names them.
+function shippedFiles(web) {
+  return fs.readdirSync(web, { recursive: true }).filter((f) => fs.statSync(path.join(web, f)).isFile()).sort();
+}
+
+// Each shipped file sent once since `before` (a copy of server.sent).
+function checkSentOnce(server, before, web, figures) {
+  const files = shippedFiles(web);
+  const twice = files.filter((f) => (server.sent.get(f) ?? 0) - (before.get(f) ?? 0) !== 1)
+    .map((f) => `${f} ${(server.sent.get(f) ?? 0) - (before.get(f) ?? 0)} times`);
+  const kb = [...server.bytes].reduce((sum, [f, b]) => sum + b, 0) / 1000;
+  figures.push(`first visit: ${files.length} files sent once each; ${kb.toFixed(1)} kB sent over the whole test`);
+  check(twice.length === 0, `a first visit downloads each of the ${files.length} shipped files once`, twice.join(', '));
+}
+
+// A new build: the page's worker, on the next visit, replaces the kept
+// copies at once with the new version's, taking from the browser's HTTP
+// cache only what is still the same and downloading only what changed.
+const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+
+// Copies the built page to `folder` with page.css changed, and writes its
+// service worker as the build does; returns the new cache's name.
+function changedBuild(web, folder) {
+  fs.cpSync(web, folder, { recursive: true });
+  fs.appendFileSync(path.join(folder, 'page.css'), '/* a new version */\n');
+  const worker = fs.readFileSync(path.join(web, 'service-worker.js'), 'utf8');
+  const files = [...worker.matchAll(/^ {2}"([^"]+)": "/gm)].map((m) => m[1]).filter((f) => f !== './');
+  execFileSync('cmake', [`-DTEMPLATE=${path.join(ROOT, 'web/service-worker.js.in')}`,
+    `-DOUT=${path.join(folder, 'service-worker.js')}`, `-DDIR=${folder}`, `-DFILES=${files.join(';')}`,
+    '-P', path.join(ROOT, 'cmake/WebServiceWorker.cmake')]);
+  return /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8'))[1];
+}
+
+async function newBuild(browser, web, out) {
+  const folder = fs.mkdtempSync(path.join(out, 'site-'));
+  fs.cpSync(web, folder, { recursive: true });
+  const server = await serve(folder);
+  const context = await browser.newContext({ viewport: PHONE_SIZE, hasTouch: true, isMobile: true });
+  try {
+    const page = await context.newPage();
+    await page.goto(`${server.url}?random=${RANDOM}&seed=${SEED}`);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: KEY_TIMEOUT_MS });
+    const before = new Map(server.sent);
+    const cache = changedBuild(web, folder);
+    await page.reload();
+    let kept = null;
+    for (const until = Date.now() + KEY_TIMEOUT_MS; kept === null && Date.now() < until;) {
+      kept = await page.evaluate(async (name) => {
+        const names = (await caches.keys()).filter((n) => n.startsWith('lumbo4-'));
+        if (names.length !== 1 || names[0] !== name) return null;
+        return (await (await caches.open(name)).match('page.css'))?.text() ?? '';
+      }, cache);
+      if (kept === null) await page.waitForTimeout(100);
+    }
+    check(kept?.endsWith('/* a new version */\n'), 'a new build: its worker keeps the new copies in place of the old at once',
+      kept === null ? 'the old cache stayed' : 'page.css is the old one');
+    const again = [...server.sent].filter(([f, n]) => n > (before.get(f) ?? 0) && f !== 'service-worker.js')
+      .map(([f, n]) => `${f} ${n - (before.get(f) ?? 0)}`);
+    check(again.join() === 'page.css 1', 'a new build: only the changed file is downloaded again', again.join(', '));
+  } finally {
+    await context.close();
+    await server.close();
+  }
 }
 
 // The sound button: off is remembered across a reload, and on again.
@@ -864,6 +1241,15 @@ async function main() {
     for (const size of SIZES) await showAt(browser, server.url, size, expectedPlay, out, figures);
     if (!sizesOnly) await checkSoundButton(browser, server.url);
     if (!sizesOnly) {
+      const matchEnd = replayMatch(replay, out);
+      // The matches take the game's own time, not the CPU's: all at once.
+      await Promise.all(SLOW_SIZES.map((size) => slowPhone(browser, server.url, size, expectedPlay, matchEnd, out, figures)));
+      await touchTargets(browser, server.url, replay, expectedPlay, out, figures);
+      await slowLine(browser, server.url, figures);
+      await newBuild(browser, web, out);
+    }
+    if (!sizesOnly) {
+      const sentBefore = new Map(server.sent);
       const phone = await browser.newContext({ viewport: PHONE_SIZE, hasTouch: true, isMobile: true });
       const started = Date.now();
       const phonePage = await phone.newPage();
@@ -876,6 +1262,7 @@ async function main() {
       // Offline: once the service worker holds the files, the server goes away.
       await phonePage.evaluate(() => navigator.serviceWorker.ready);
       await phonePage.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+      checkSentOnce(server, sentBefore, web, figures);
       await server.close();
       serverClosed = true;
       await phonePage.reload();

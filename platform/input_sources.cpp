@@ -3,23 +3,11 @@
 
 #include "platform/machine.h"
 
-bool attach_source(InputSource& source) {
-    SourceList& list = machine().sources;
-    if (list.count >= SourceList::MAX_SOURCES) return false;
-    list.sources[list.count++] = &source;
-    return true;
-}
+bool attach_source(InputSource& source) { return attach_to(machine().sources, source); }
 
-void detach_source(InputSource& source) {
-    SourceList& list = machine().sources;
-    int kept = 0;
-    for (int i = 0; i < list.count; ++i)
-        if (list.sources[i] != &source) list.sources[kept++] = list.sources[i];
-    for (int i = kept; i < list.count; ++i) list.sources[i] = nullptr;
-    list.count = kept;
-}
+void detach_source(InputSource& source) { detach_from(machine().sources, source); }
 
 void poll_input_sources(bool waiting) {
     const SourceList& list = machine().sources;
-    for (int i = 0; i < list.count; ++i) list.sources[i]->poll(waiting);
+    for (int i = 0; i < list.count; ++i) list.items[i]->poll(waiting);
 }

@@ -6,6 +6,8 @@
 // back) attaches here and is asked each time the game looks for input.
 #pragma once
 
+#include "platform/attached_list.h"
+
 class InputSource {
 public:
     virtual ~InputSource() = default;
@@ -14,25 +16,11 @@ public:
     virtual void poll(bool waiting) = 0;
 };
 
-struct SourceList {
-    static constexpr int MAX_SOURCES = 4;
-    InputSource* sources[MAX_SOURCES] = {};
-    int count = 0;
-};
+using SourceList = AttachedList<InputSource, 4>;
 
 // False when there is no room left.
 bool attach_source(InputSource& source);
 void detach_source(InputSource& source);
 void poll_input_sources(bool waiting);
 
-// Attached for its lifetime.
-class SourceAttachment {
-public:
-    explicit SourceAttachment(InputSource& source) : source_(source) { attach_source(source_); }
-    ~SourceAttachment() { detach_source(source_); }
-    SourceAttachment(const SourceAttachment&) = delete;
-    SourceAttachment& operator=(const SourceAttachment&) = delete;
-
-private:
-    InputSource& source_;
-};
+using SourceAttachment = Attachment<InputSource, attach_source, detach_source>;

@@ -5,21 +5,9 @@
 
 SinkList& current_sinks() { return machine().sinks; }
 
-bool attach_sink(Sink& sink) {
-    SinkList& list = machine().sinks;
-    if (list.count >= SinkList::MAX_SINKS) return false;
-    list.sinks[list.count++] = &sink;
-    return true;
-}
+bool attach_sink(Sink& sink) { return attach_to(machine().sinks, sink); }
 
-void detach_sink(Sink& sink) {
-    SinkList& list = machine().sinks;
-    int kept = 0;
-    for (int i = 0; i < list.count; ++i)
-        if (list.sinks[i] != &sink) list.sinks[kept++] = list.sinks[i];
-    for (int i = kept; i < list.count; ++i) list.sinks[i] = nullptr;
-    list.count = kept;
-}
+void detach_sink(Sink& sink) { detach_from(machine().sinks, sink); }
 
 void ask_for_reading() { notify_sinks(&Sink::reading_asked); }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/attached_list.h"
 #include "platform/gamepad.h"
 #include "platform/keyboard.h"
 
@@ -59,33 +60,19 @@ public:
 
 // The sinks watching now, in the order they were attached. Fixed room: a
 // sink that finds no place is refused (false).
-struct SinkList {
-    static constexpr int MAX_SINKS = 6;
-    Sink* sinks[MAX_SINKS] = {};
-    int count = 0;
-};
+using SinkList = AttachedList<Sink, 6>;
 
 SinkList& current_sinks();
 bool attach_sink(Sink& sink);
 void detach_sink(Sink& sink);
 
-// Attached for its lifetime.
-class SinkAttachment {
-public:
-    explicit SinkAttachment(Sink& sink) : sink_(sink) { attach_sink(sink_); }
-    ~SinkAttachment() { detach_sink(sink_); }
-    SinkAttachment(const SinkAttachment&) = delete;
-    SinkAttachment& operator=(const SinkAttachment&) = delete;
-
-private:
-    Sink& sink_;
-};
+using SinkAttachment = Attachment<Sink, attach_sink, detach_sink>;
 
 // Tells every sink: notify_sinks(&Sink::key_read, byte).
 template <typename... Params, typename... Args>
 void notify_sinks(void (Sink::*event)(Params...), Args... args) {
     const SinkList& list = current_sinks();
-    for (int i = 0; i < list.count; ++i) (list.sinks[i]->*event)(args...);
+    for (int i = 0; i < list.count; ++i) (list.items[i]->*event)(args...);
 }
 
 // The backends' key for hearing the screen read out (Scroll Lock): it never

@@ -88,9 +88,9 @@ TEST(Sinks, ABlinkingTextShowsOnceAndAgainOnANewScreen) {
 
 TEST(Sinks, HaveFixedRoomAndLeaveWhenDetached) {
     reset_machine();
-    Transcript sinks[SinkList::MAX_SINKS + 1];
-    for (int i = 0; i < SinkList::MAX_SINKS; ++i) EXPECT_TRUE(attach_sink(sinks[i]));
-    EXPECT_FALSE(attach_sink(sinks[SinkList::MAX_SINKS]));
+    Transcript sinks[SinkList::MAX + 1];
+    for (int i = 0; i < SinkList::MAX; ++i) EXPECT_TRUE(attach_sink(sinks[i]));
+    EXPECT_FALSE(attach_sink(sinks[SinkList::MAX]));
     detach_sink(sinks[0]);
     notify_sinks(&Sink::sound_changed, 440);
     EXPECT_TRUE(sinks[0].other.empty());

@@ -8,19 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_bytes.h"
 #include "platform/png_file.h"
 #include "platform/sdl/screenshot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(Screenshot, ThePicturesFolderIsReadAsTheFileAllowsAndNoFurther) {
     const std::string home = "/home/ada";
     const struct {

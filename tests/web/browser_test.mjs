@@ -950,10 +950,14 @@ async function slowPhone(browser, url, size, expected, matchEnd, out, figures) {
     fromDrawing.map(([t, d]) => `${ms(d)} at ${ms(t)}`).join(', '));
   check(late.length <= MOST_LATE_FRAMES, `${label}: at most ${MOST_LATE_FRAMES} frame gaps over ${LATE_FRAME_MS} ms`,
     `${late.length}: ${late.map(ms).join(', ')}`);
-  // In step with the game's clock: every picture at the latest the frame
-  // after the game showed it.
-  check(Math.max(...lag) <= LATE_FRAME_MS, `${label}: every picture drawn within ${LATE_FRAME_MS} ms of the game showing it`,
-    ms(Math.max(...lag)));
+  // In step with the game's clock: every picture drawn in the first frame
+  // after the game showed it (a frame the browser itself was late for is
+  // counted by the gaps above). The frame that draws it counts as one
+  // between showing and drawing: its time stamp is the frame's start.
+  const framesBetween = w.draws.map((d) => w.frames.filter((t) => t > d.shown && t < d.drawn).length);
+  const behind = framesBetween.filter((n) => n > 1).length;
+  check(behind === 0, `${label}: every picture drawn in the first frame after the game showed it`,
+    `${behind} pictures later; shown to drawn longest ${ms(Math.max(...lag))}`);
 }
 
 // The replay's screen after the match by taps, and the bytes it read.

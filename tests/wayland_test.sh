@@ -78,11 +78,16 @@ differing() {
   { compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true; } | awk '{ printf "%d", $1 }'
 }
 
+# Every start is a first start, in full screen: the game remembers F11 in
+# its settings file, and a window left by one case would start the next.
+forget_settings() { rm -rf "$XDG_CONFIG_HOME"; }
+
 # start_wayland_game NAME [VAR=VALUE...]: the game as a desktop starts it,
 # once it has said which video driver it uses; sets game_pid.
 start_wayland_game() {
   local name=$1
   shift
+  forget_settings
   env -u SDL_VIDEODRIVER DISPLAY="$xwayland_display" LUMBO4_DEBUG=1 "$@" "$game" \
     </dev/null >"$work/$name.out" 2>"$work/$name.err" &
   game_pid=$!
@@ -202,6 +207,7 @@ figures() {
   local what=$1 start ticks mark
   shift
   ticks=$(getconf CLK_TCK)
+  forget_settings
   start=$(date +%s%N)
   env -u SDL_VIDEODRIVER DISPLAY="$xwayland_display" "$@" "$game" </dev/null >/dev/null 2>&1 &
   game_pid=$!
@@ -363,5 +369,13 @@ box=$(window_box)
 read -r x y < <(echo "$box" | awk -F'[x+]' -v s="$scale" '{ print $3 + $1 - 16 * s, $4 - 12 * s }')
 xdotool mousemove "$x" "$y" click 1
 expect_exit "800x600 at scale 2: the close button" 0
+# The settings remember the window the player chose last, and none of the
+# sizes the compositor gave it on the way (full screen, the area beside the
+# panel) as a size of the player's.
+for line in "fullscreen off" "window-size auto"; do
+  grep -qx "$line" "$XDG_CONFIG_HOME/lumbo4/lumbo4.conf" ||
+    fail "800x600 at scale 2: the settings do not say \"$line\""
+done
+note "800x600 at scale 2: the settings remember the window, at no size of the compositor's"
 
 note "passed"

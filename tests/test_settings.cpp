@@ -257,6 +257,27 @@ TEST_F(SettingsFolder, AnEarlierBadFileIsNotWrittenOver) {
     EXPECT_EQ(read_file(path_.string() + ".bad.2"), "the second\n");
 }
 
+// A settings file kept elsewhere and linked into place, as dotfile managers
+// keep it: the change goes to that file, and the link stays a link.
+TEST_F(SettingsFolder, ALinkedFileIsRewrittenWhereItIsAndTheLinkStays) {
+    const fs::path kept = root_ / "dotfiles" / "lumbo4.conf";
+    write_file(kept, format_settings(Settings{}));
+    fs::create_directories(path_.parent_path());
+    fs::create_symlink(kept, path_);
+    PlayerSettings settings;
+    settings.start(path_.string(), RunOptions{}, Language::ENGLISH);
+    settings.fullscreen_chosen(false);
+    Settings window;
+    window.fullscreen = false;
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(fs::read_symlink(path_), kept);
+    EXPECT_EQ(read_file(kept), format_settings(window));
+    // Nothing but the file itself is left beside it.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(kept.parent_path())) ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
 TEST_F(SettingsFolder, AFolderOrAPipeInItsPlaceStopsNothing) {
     fs::create_directories(path_);
     PlayerSettings settings;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "console_output.h"
@@ -108,6 +109,19 @@ bool write_all(int fd, const std::string& text) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// The file a symbolic link at `path` leads to, when it leads to one;
+// otherwise `path` itself.
+std::string linked_file(const std::string& path) {
+    struct stat link;
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    char* target = realpath(path.c_str(), nullptr);
+    if (!target) return path;
+    std::string file = target;
+    std::free(target);
+    struct stat target_stat;
+    return stat(file.c_str(), &target_stat) == 0 && S_ISREG(target_stat.st_mode) ? file : path;
 }
 
 // Moves `path` aside under the first free name of path.bad, path.bad.2, ...;
@@ -277,15 +291,18 @@ void SettingsFile::change(const Settings& settings) {
         if (!move_aside(path_)) return fail(path_ + ": " + std::strerror(errno));
         keep_aside_ = false;
     }
-    std::string temporary = path_ + ".XXXXXX";
+    // A settings file kept elsewhere and linked here (as dotfile managers
+    // do) is rewritten where it is, and the link stays.
+    const std::string file = linked_file(path_);
+    std::string temporary = file + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return fail(folder + ": " + std::strerror(errno));
+    if (fd < 0) return fail(folder_of(file) + ": " + std::strerror(errno));
     const bool written = write_all(fd, format_settings(saved_)) && fsync(fd) == 0;
     const int write_error = errno;
-    if (close(fd) != 0 || !written || rename(temporary.c_str(), path_.c_str()) != 0) {
+    if (close(fd) != 0 || !written || rename(temporary.c_str(), file.c_str()) != 0) {
         const int error = written ? errno : write_error;
         unlink(temporary.c_str());
-        return fail(path_ + ": " + std::strerror(error));
+        return fail(file + ": " + std::strerror(error));
     }
     told_ = false;
 }

@@ -26,7 +26,8 @@ trap 'exit 130' INT TERM
 fail() {
   echo "$session: FAIL: $*" >&2
   for f in "$work"/*.err; do [ -s "$f" ] && { echo "--- $f" >&2; tail -n 20 "$f" >&2; }; done
-  [ -s "$XDG_CONFIG_HOME/lumbo4/lumbo4.conf" ] && { echo "--- settings" >&2; cat "$XDG_CONFIG_HOME/lumbo4/lumbo4.conf" >&2; }
+  local settings=${XDG_CONFIG_HOME:-$HOME/.config}/lumbo4/lumbo4.conf
+  [ -s "$settings" ] && { echo "--- settings" >&2; cat "$settings" >&2; }
   exit 1
 }
 note() { echo "$session: $*"; }

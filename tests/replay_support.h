@@ -6,18 +6,23 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "shell/program.h"
 
+// The replay of `tokens` with `program` (the whole game unless told).
 inline ReplayResult replay(const std::vector<std::string>& tokens,
-                           const ReplayOptions& options = {}) {
+                           const ReplayOptions& options = {},
+                           const std::function<void()>& program = run_program) {
     std::string error;
     auto script = parse_script(tokens, error);
     EXPECT_TRUE(script.has_value()) << error;
-    return script ? run_replay(*script, options, run_program) : ReplayResult{};
+    return script ? run_replay(*script, options, program) : ReplayResult{};
 }
 
 // The log lines without their time stamps that start with `prefix`.
@@ -26,6 +31,19 @@ inline std::vector<std::string> events(const ReplayResult& r, const std::string&
     for (const std::string& line : r.log) {
         std::string event = line.substr(line.find(' ') + 1);
         if (event.starts_with(prefix)) out.push_back(event);
+    }
+    return out;
+}
+
+// The log lines, time stamps and all, but those of the events named: what
+// two ways of playing the same game must both log.
+inline std::vector<std::string> log_without(const ReplayResult& r,
+                                            std::initializer_list<std::string_view> names) {
+    std::vector<std::string> out;
+    for (const std::string& line : r.log) {
+        const std::string_view event = std::string_view(line).substr(line.find(' ') + 1);
+        if (std::find(names.begin(), names.end(), event.substr(0, event.find(' '))) == names.end())
+            out.push_back(line);
     }
     return out;
 }

@@ -20,11 +20,11 @@ constexpr KeyEntry LEFT_KEY = KEY_EXTENDED | SCAN_LEFT, RIGHT_KEY = KEY_EXTENDED
 // Three boxes listed out of reading order: the focus follows the screen,
 // top to bottom and then left to right, not the list.
 ClickTargets three_boxes() {
-    ClickTargets t;
-    t.boxes[0] = {100, 300, 200, 320, 'c'};  // bottom
-    t.boxes[1] = {300, 100, 400, 120, 'b'};  // top right
-    t.boxes[2] = {10, 100, 60, 120, 'a'};    // top left
-    t.box_count = 3;
+    ClickTargets t = click_boxes({
+        {100, 300, 200, 320, 'c'},  // bottom
+        {300, 100, 400, 120, 'b'},  // top right
+        {10, 100, 60, 120, 'a'},    // top left
+    });
     t.back = 'x';
     return t;
 }

@@ -12,13 +12,6 @@
 #include "replay_support.h"
 
 namespace {
-std::vector<std::string> without_pad(const ReplayResult& r) {
-    std::vector<std::string> out;
-    for (const std::string& line : r.log)
-        if (line.find(" pad ") == std::string::npos) out.push_back(line);
-    return out;
-}
-
 struct Case {
     const char* what;
     Tokens pad;   // the script with pad presses
@@ -116,7 +109,7 @@ TEST(GamepadScreens, APadPressPlaysAsTheKeyItStandsFor) {
         const ReplayResult by_pad = replay(c.pad, options);
         const ReplayResult by_keys = replay(c.keys, options);
         EXPECT_FALSE(events(by_pad, "pad").empty()) << c.what;
-        EXPECT_EQ(without_pad(by_pad), without_pad(by_keys)) << c.what;
+        EXPECT_EQ(log_without(by_pad, {"pad"}), log_without(by_keys, {"pad"})) << c.what;
         EXPECT_TRUE(by_pad.final_screen == by_keys.final_screen) << c.what;
     }
 }

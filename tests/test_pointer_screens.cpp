@@ -10,13 +10,6 @@
 #include "replay_support.h"
 
 namespace {
-std::vector<std::string> without_clicks(const ReplayResult& r) {
-    std::vector<std::string> out;
-    for (const std::string& line : r.log)
-        if (line.find(" click ") == std::string::npos) out.push_back(line);
-    return out;
-}
-
 struct Case {
     const char* what;
     Tokens clicks;  // the script with clicks
@@ -87,7 +80,7 @@ TEST(PointerScreens, AClickPlaysAsTheKeysItStandsFor) {
         const ReplayResult by_click = replay(c.clicks, options);
         const ReplayResult by_keys = replay(c.keys, options);
         EXPECT_FALSE(events(by_click, "click").empty()) << c.what;
-        EXPECT_EQ(without_clicks(by_click), without_clicks(by_keys)) << c.what;
+        EXPECT_EQ(log_without(by_click, {"click"}), log_without(by_keys, {"click"})) << c.what;
         EXPECT_TRUE(by_click.final_screen == by_keys.final_screen) << c.what;
     }
 }

@@ -82,12 +82,8 @@ struct RecordedGame {
 
 RecordedGame record_and_replay(const Tokens& tokens, const ReplayOptions& options) {
     RecordedGame game;
-    std::string error;
-    const auto script = parse_script(tokens, error);
-    EXPECT_TRUE(script) << error;
-    if (!script) return game;
     Recorder recorder([&](std::string_view line) { game.recording += line; });
-    game.played = run_replay(*script, options, [&] {
+    game.played = replay(tokens, options, [&] {
         SinkAttachment attached(recorder);
         run_program();
     });

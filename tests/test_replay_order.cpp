@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "replay_support.h"
 #include "shell/program.h"
 #include "testing/fuzz_input.h"
 
@@ -54,20 +55,11 @@ TEST(ReplayOrder, TheCorpusPlaysTheSameForwardsAndBackwards) {
 // The case that leaked before: a click on a display that never opened
 // types nothing, even after a replay that left the menu's targets set.
 TEST(ReplayOrder, NoClickTargetOutlivesItsReplay) {
-    auto log_of = [](const std::vector<std::string>& tokens) {
-        std::string error;
-        auto script = parse_script(tokens, error);
-        EXPECT_TRUE(script) << error;
-        return run_replay(*script, {}, run_program).log;
-    };
     ReplayOptions no_graphics;
     no_graphics.no_graphics = true;
-    std::string error;
-    const auto click = parse_script({"click:100,160"}, error);
-    ASSERT_TRUE(click) << error;
-    const auto alone = run_replay(*click, no_graphics, run_program).log;
-    log_of({"space"});  // reaches the menu, whose entries take clicks
-    const auto after_menu = run_replay(*click, no_graphics, run_program).log;
+    const auto alone = replay({"click:100,160"}, no_graphics).log;
+    replay({"space"});  // reaches the menu, whose entries take clicks
+    const auto after_menu = replay({"click:100,160"}, no_graphics).log;
     EXPECT_EQ(after_menu, alone);
     EXPECT_EQ(
         std::count_if(alone.begin(), alone.end(),

@@ -40,11 +40,7 @@ private:
 
 ReplayResult replay_watched(const Tokens& tokens, Transcript& transcript,
                             const ReplayOptions& options = {}) {
-    std::string error;
-    auto script = parse_script(tokens, error);
-    EXPECT_TRUE(script) << error;
-    if (!script) return {};
-    return run_replay(*script, options, [&] {
+    return replay(tokens, options, [&] {
         SinkAttachment attached(transcript);
         run_program();
     });
@@ -108,10 +104,7 @@ TEST(InputSources, ArePolledWhenTheGameLooksForInput) {
         }
     };
     TypesHelp source;
-    std::string error;
-    auto script = parse_script({"space"}, error);
-    ASSERT_TRUE(script) << error;
-    const ReplayResult by_source = run_replay(*script, {}, [&] {
+    const ReplayResult by_source = replay({"space"}, {}, [&] {
         SourceAttachment attached(source);
         run_program();
     });

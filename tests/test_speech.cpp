@@ -56,10 +56,7 @@ void run_program_aloud() {
 
 ReplayResult replay_aloud(const Tokens& tokens, ReplayOptions options = {}) {
     options.speech = true;
-    std::string error;
-    auto script = parse_script(tokens, error);
-    EXPECT_TRUE(script) << error;
-    return script ? run_replay(*script, options, run_program_aloud) : ReplayResult{};
+    return replay(tokens, options, run_program_aloud);
 }
 
 using Lines = std::vector<std::string>;
@@ -315,20 +312,17 @@ TEST(Speech, ANewScreenCutsWhatIsBeingSaid) {
         void screen_cleared() override { events.push_back("cleared"); }
     };
     Timeline timeline;
-    std::string error;
     const Tokens match = {"space", "space", "right", "right", "space",
                           "right", "space", "left",  "space"};
-    auto script = parse_script(
-        Tokens{"space", "r", "right", "x", "u", "y", "A", "enter", "n", "1", "wait:3000"} + match +
-            Tokens{"wait:6000", "x", "h", "x", "e", "y"},
-        error);
-    ASSERT_TRUE(script) << error;
-    run_replay(*script, USER_BEGINS, [&] {
-        SpeechSink speech(timeline);
-        SinkAttachment heard(speech);
-        SinkAttachment watched(timeline);  // after the speech sink: sees each clear after its hush
-        run_program();
-    });
+    replay(Tokens{"space", "r", "right", "x", "u", "y", "A", "enter", "n", "1", "wait:3000"} +
+               match + Tokens{"wait:6000", "x", "h", "x", "e", "y"},
+           USER_BEGINS, [&] {
+               SpeechSink speech(timeline);
+               SinkAttachment heard(speech);
+               SinkAttachment watched(
+                   timeline);  // after the speech sink: sees each clear after its hush
+               run_program();
+           });
     int screens = 0, hushes = 0;
     bool said_since = false;
     for (std::size_t i = 0; i < timeline.events.size(); ++i) {
@@ -431,12 +425,7 @@ TEST(Speech, TheLogIsTheSameBesidesWhatIsSaid) {
                            "x",     "h",     "home",  "x",         "e"};
     const ReplayResult quiet = replay(tokens, USER_BEGINS);
     const ReplayResult aloud = replay_aloud(tokens, USER_BEGINS);
-    Lines rest;
-    for (const std::string& line : aloud.log) {
-        const std::string event = line.substr(line.find(' ') + 1);
-        if (!event.starts_with("say ") && event != "hush") rest.push_back(line);
-    }
-    EXPECT_EQ(rest, quiet.log);
+    EXPECT_EQ(log_without(aloud, {"say", "hush"}), quiet.log);
     EXPECT_GT(aloud.log.size(), quiet.log.size());
     EXPECT_TRUE(events(quiet, "say").empty());
     EXPECT_TRUE(events(quiet, "hush").empty());
@@ -476,10 +465,7 @@ TEST(Speech, ThePictureIsDescribedByItsTextsOrItsBoard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Descriptions voice;
-        std::string error;
-        auto script = parse_script(c.tokens, error);
-        ASSERT_TRUE(script) << error;
-        run_replay(*script, c.options, [&] {
+        replay(c.tokens, c.options, [&] {
             SpeechSink speech(voice);
             SinkAttachment heard(speech);
             run_program();

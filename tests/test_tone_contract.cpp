@@ -24,12 +24,9 @@ struct Case {
     std::vector<ToneBreach> expected;
 };
 
+// Keys for whatever the program reads; the script then runs out.
 std::vector<ToneBreach> breaches_of(void (*program)()) {
-    std::string error;
-    // Keys for whatever the program reads; the script then runs out.
-    auto script = parse_script({"a", "b", "c"}, error);
-    EXPECT_TRUE(script) << error;
-    return run_replay(*script, {}, program).tone_breaches;
+    return replay({"a", "b", "c"}, {}, program).tone_breaches;
 }
 
 TEST(ToneContract, ATonePastAWaitForAKeyOrTheEndIsReportedOnce) {

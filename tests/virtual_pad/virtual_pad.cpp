@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Pads for the real window test, with no hardware: loaded into the game with
+// Pads for the gamepad window test, with no hardware: loaded into the game with
 // LD_PRELOAD, this library plugs SDL virtual controllers into the game's own
 // SDL and works their buttons and sticks as a script says. The game under
 // test is the program as built, with nothing compiled in for the test.

@@ -136,11 +136,11 @@ expect_pad_screen rules-closed "$(menu_entry 0)" "${tokens[@]}"
 # The match, its draw of lots found from the screen.
 pad "tap 0 down" "tap 0 start"
 tokens+=(1)
-find_random "match prompt" "0.3 0.7" "${tokens[@]}"
+find_random "match prompt" "$WHO_BEGINS" "${tokens[@]}"
 pad "tap 0 a"
 tokens+=(space)
 if [ "$random" = 0.7 ]; then
-  find_random "CPU's opening" "0.7,0 0.7,0.063 0.7,0.153 0.7,0.5 0.7,0.847 0.7,0.937 0.7,0.99" "${tokens[@]}"
+  find_random "CPU's opening" "$CPU_OPENINGS" "${tokens[@]}"
 fi
 moves=0
 for turn in $(seq 42); do
@@ -157,7 +157,7 @@ for turn in $(seq 42); do
   for (( ; at < column; at++)); do pad "tap 0 right"; steps+=(right); done
   pad "tap 0 a"
   tokens+=("${steps[@]}" space)
-  if "$replay" --random "$random" "${tokens[@]}" | grep -q "Premi un tasto per tornare al titolo"; then
+  if match_over "${tokens[@]}"; then
     moves=$turn
     break
   fi
@@ -200,11 +200,11 @@ tokens+=(R)
 expect_pad_screen two-pads-in-turn "$turn_page" "${tokens[@]}"
 pad "tap 0 b" "tap 1 down" "tap 0 start"
 tokens+=(X 1)
-find_random "faults: match prompt" "0.3 0.7" "${tokens[@]}"
+find_random "faults: match prompt" "$WHO_BEGINS" "${tokens[@]}"
 pad "tap 1 a"
 tokens+=(space)
 if [ "$random" = 0.7 ]; then
-  find_random "faults: CPU's opening" "0.7,0 0.7,0.063 0.7,0.153 0.7,0.5 0.7,0.847 0.7,0.937 0.7,0.99" "${tokens[@]}"
+  find_random "faults: CPU's opening" "$CPU_OPENINGS" "${tokens[@]}"
 fi
 # Pad 0 drops, then, while the token falls, holds Right and is pulled out
 # with it held: the one press it made waits for the next column choice,

@@ -13,10 +13,9 @@ session="program test"
 source "$(dirname "$0")/xvfb_session.sh"
 require_tools Xvfb openbox xdotool xprop import compare setpriv pulseaudio pactl od c++
 
-wm_pid=""
 pulse_pid=""
 stop_helpers() {
-  [ -z "$wm_pid" ] || { kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; }
+  stop_window_manager
   [ -z "$pulse_pid" ] || { kill "$pulse_pid" 2>/dev/null || true; wait "$pulse_pid" 2>/dev/null || true; }
   cleanup
 }
@@ -96,16 +95,10 @@ expect_size() {
 }
 # expect_picture WHAT TOKEN...: a 640x480 window shows what the replay draws.
 expect_picture() {
-  local what=$1 ae=""
+  local what=$1
   shift
   "$replay" --shot "$work/expected.png" "$@" >/dev/null || fail "$what: replay $*"
-  for _ in $(seq 50); do
-    timeout 10 import -silent -window "$window" "$work/actual.png" || fail "$what: screenshot"
-    ae=$(compare -metric AE "$work/actual.png" "$work/expected.png" null: 2>&1) || true
-    [ "$ae" = 0 ] && { note "$what: identical to the replay"; return; }
-    sleep 0.2
-  done
-  fail "$what: the window differs from the replay of '$*' in $ae pixels"
+  expect_window "$what" "$work/expected.png"
 }
 leave_by_the_menu() {
   xdotool type E

@@ -97,11 +97,11 @@ start_x11_game match
 click_at 320 240
 click_at 200 202
 sleep 1
-find_random "match prompt" "0.3 0.7" click:320,240 click:200,202
+find_random "match prompt" "$WHO_BEGINS" click:320,240 click:200,202
 tokens=(click:320,240 click:200,202 click:20,300)
 click_at 20 300
 if [ "$random" = 0.7 ]; then
-  find_random "CPU's opening" "0.7,0 0.7,0.063 0.7,0.153 0.7,0.5 0.7,0.847 0.7,0.937 0.7,0.99" "${tokens[@]}"
+  find_random "CPU's opening" "$CPU_OPENINGS" "${tokens[@]}"
 fi
 columns=(164 216 268 320 372 424 476)
 moves=0
@@ -109,7 +109,7 @@ for turn in $(seq 42); do
   x=${columns[$(((turn * 3) % 7))]}
   tokens+=("click:$x,200")
   click_at "$x" 200
-  if "$replay" --random "$random" "${tokens[@]}" | grep -q "Premi un tasto per tornare al titolo"; then
+  if match_over "${tokens[@]}"; then
     moves=$turn
     break
   fi

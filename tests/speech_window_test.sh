@@ -104,11 +104,11 @@ step n -- n
 xdotool key 1
 tokens+=(1)
 sleep 1
-find_random "match prompt" "0.3 0.7" "${tokens[@]}"
+find_random "match prompt" "$WHO_BEGINS" "${tokens[@]}"
 xdotool key space
 tokens+=(space)
 if [ "$random" = 0.7 ]; then
-  find_random "CPU's opening" "0.7,0 0.7,0.063 0.7,0.153 0.7,0.5 0.7,0.847 0.7,0.937 0.7,0.99" "${tokens[@]}"
+  find_random "CPU's opening" "$CPU_OPENINGS" "${tokens[@]}"
 fi
 expect_screen match-start --random "$random" "${tokens[@]}"
 over=""
@@ -120,7 +120,7 @@ for turn in $(seq 21); do
   for ((c = 4; c < column; c++)); do keys+=(Right); moves+=(right); done
   xdotool key --delay 60 "${keys[@]}" space
   tokens+=("${moves[@]}" space)
-  if "$replay" --random "$random" "${tokens[@]}" | grep -q "Premi un tasto per tornare al titolo"; then
+  if match_over "${tokens[@]}"; then
     over=$turn
     break
   fi

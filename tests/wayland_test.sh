@@ -143,7 +143,7 @@ expect_screen() {
 expect_match_prompt() {
   local what=$1 r prompt
   shift
-  for r in 0.3 0.7; do
+  for r in $WHO_BEGINS; do
     enlarged "$work/prompt-$r-unlit.png" --random "$r" "$@"
     "$replay" --random "$r" "$@" wait:100 "shot:$work/replay.png" >/dev/null || fail "replay $*"
     enlarge "$work/replay.png" "$work/prompt-$r-lit.png"

@@ -144,6 +144,13 @@ find_random() {
   done
   fail "$what: no replay matches"
 }
+# The candidates: who begins (the player, then the CPU), and when the CPU
+# begins, its opening column, each of the seven.
+WHO_BEGINS="0.3 0.7"
+CPU_OPENINGS="0.7,0 0.7,0.063 0.7,0.153 0.7,0.5 0.7,0.847 0.7,0.937 0.7,0.99"
+
+# match_over TOKEN...: the replay with `random` has ended the match by then.
+match_over() { "$replay" --random "$random" "$@" | grep -q "Premi un tasto per tornare al titolo"; }
 
 # expect_window WHAT EXPECTED.png: waits at most 10 s until the game's
 # window shows exactly that picture.

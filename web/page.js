@@ -101,6 +101,8 @@ const LumboPage = (() => {
   // tone lasts on the audio clock what it lasts on the program's timeline.
   const VOLUME = 0.08;
   const LEAD = 0.03;  // seconds between scheduling a tone and hearing it
+  // A sounding tone's gain: none while the player has turned the sound off.
+  const level = () => (sound.on ? VOLUME : 0);
   let audio = null, oscillator = null, gain = null, offset = null;
 
   // Browsers let sound start only after a gesture: the first key.
@@ -158,7 +160,7 @@ const LumboPage = (() => {
     t = Math.max(t, now);
     if (hz > 0) {
       oscillator.frequency.setValueAtTime(hz, t);
-      gain.gain.setValueAtTime(sound.on ? VOLUME : 0, t);
+      gain.gain.setValueAtTime(level(), t);
     } else {
       gain.gain.setValueAtTime(0, t);
     }
@@ -186,7 +188,7 @@ const LumboPage = (() => {
     endAhead = null;
     if (withdrawn || sounding === 0) return;
     const t = audio.currentTime + LEAD;
-    gain.gain.setValueAtTime(VOLUME, t);
+    gain.gain.setValueAtTime(level(), t);
     againAhead = { t, record: recordTone(sounding, t) };
   }
 
@@ -275,7 +277,11 @@ const LumboPage = (() => {
       e.currentTarget.blur();  // so that space and Enter go to the game
       state.on = !state.on;
       try { localStorage.setItem(KEY, state.on ? 'on' : 'off'); } catch (error) {}
-      if (!state.on && gain) gain.gain.setValueAtTime(0, audio.currentTime);
+      // Silent at once, also for what was scheduled just ahead.
+      if (!state.on && gain) {
+        gain.gain.cancelScheduledValues(audio.currentTime);
+        gain.gain.setValueAtTime(0, audio.currentTime);
+      }
       show();
     });
     show();

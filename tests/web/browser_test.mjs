@@ -469,7 +469,29 @@ async function checkToneContract(page, label) {
     const levelAfterLateDelay = P.status.level;
     P.tone(0, late + 255);
     await pause(120);
-    return { twoDelays, lateDelay: taken(), levelAfterLateDelay, levelAtEnd: P.status.level };
+    const lateDelay = taken(), levelAtEnd = P.status.level;
+    // The sound button turned off: silent at once, also where the tone was
+    // to sound again just ahead, and where it sounds again afterwards.
+    const button = document.getElementById('sound');
+    const quiet = late + 2000;
+    P.tone(300, quiet);
+    P.toneMayEnd(quiet + 15);
+    await pause(120);
+    P.toneGoesOn();
+    button.click();
+    await pause(120);
+    const levelOffAhead = P.status.level;
+    const again = quiet + 1000;
+    P.tone(300, again);
+    P.toneMayEnd(again + 15);
+    await pause(120);
+    P.toneGoesOn();
+    await pause(120);
+    const levelOffAfterLateDelay = P.status.level;
+    P.tone(0, again + 255);
+    button.click();
+    return { twoDelays, lateDelay, levelAfterLateDelay, levelAtEnd, levelOffAhead, levelOffAfterLateDelay,
+      soundOnAgain: P.status.sound };
   });
   const [on, off] = r.twoDelays;
   check(r.twoDelays.length === 2 && on[0] === 440 && off[0] === 0 && Math.abs(off[1] - on[1] - 0.030) < 1e-6,
@@ -477,6 +499,9 @@ async function checkToneContract(page, label) {
   check(r.levelAfterLateDelay > 0 && r.levelAtEnd === 0 && r.lateDelay.length === 4 &&
     r.lateDelay[2][0] === 700,
     `${label}: after a delay the page woke from too late, the tone sounds again until it is stopped`,
+    JSON.stringify(r));
+  check(r.levelOffAhead === 0 && r.levelOffAfterLateDelay === 0 && r.soundOnAgain === true,
+    `${label}: with the sound turned off no tone is heard, also one scheduled just ahead or sounding again after a late delay`,
     JSON.stringify(r));
 }
 

@@ -41,12 +41,9 @@ TEST(WebKeys, ShortcutsModifiersAndCharactersOutsideCodePage437GiveNoKey) {
     for (const WebKeyEvent& e : none) EXPECT_EQ(web_key_entry(e), NO_KEY) << describe(e);
 }
 
-TEST(WebKeys, ModifierBitsSayEachModifierAndNeverMeanTheClickOrNothing) {
-    for (int bits = 0; bits <= (WEB_CTRL | WEB_ALT | WEB_SHIFT | WEB_META); ++bits) {
+TEST(WebKeys, ModifierBitsSayEachModifier) {
+    for (int bits = 0; bits <= (WEB_CTRL | WEB_ALT | WEB_SHIFT | WEB_META); ++bits)
         EXPECT_EQ(web_modifier_bits(web_key_event("a", bits)), bits);
-        EXPECT_NE(bits, WEB_TAKEN_CLICK);
-        EXPECT_NE(bits, WEB_TAKEN_NOTHING);
-    }
     const WebKeyEvent only_ctrl = web_key_event("a", WEB_CTRL);
     EXPECT_TRUE(only_ctrl.ctrl && !only_ctrl.alt && !only_ctrl.shift && !only_ctrl.meta);
     const WebKeyEvent only_meta = web_key_event("a", WEB_META);
@@ -77,7 +74,7 @@ TEST(WebKeys, TheKeysThePageKeepsFromTheBrowserAreKeysTheGameHears) {
     }
 }
 
-TEST(WebKeys, ThePageIsToldEveryNamedKeyAndBreakKeyWithDistinctCodes) {
+TEST(WebKeys, ThePageIsToldEveryNamedKeyBreakKeyAndNote) {
     const std::string facts = web_page_facts_json();
     for (const WebNamedKey& k : WEB_NAMED_KEYS) {
         const std::string entry = "{\"key\":\"" + std::string(k.name) + "\",\"stopped\":" +
@@ -86,7 +83,12 @@ TEST(WebKeys, ThePageIsToldEveryNamedKeyAndBreakKeyWithDistinctCodes) {
     }
     for (std::string_view name : WEB_BREAK_KEYS)
         EXPECT_NE(facts.find("\"" + std::string(name) + "\""), std::string::npos) << name;
-    const int notes[] = {NOTE_LOOK, NOTE_WAITING, NOTE_WOKEN, NOTE_KEY_READ};
-    for (int a = 0; a < 4; ++a)
-        for (int b = a + 1; b < 4; ++b) EXPECT_NE(notes[a], notes[b]);
+    const std::pair<const char*, WebNote> notes[] = {{"look", NOTE_LOOK},
+                                                     {"waiting", NOTE_WAITING},
+                                                     {"woken", NOTE_WOKEN},
+                                                     {"keyRead", NOTE_KEY_READ}};
+    for (const auto& [name, note] : notes) {
+        const std::string field = "\"" + std::string(name) + "\":" + std::to_string(note);
+        EXPECT_NE(facts.find(field), std::string::npos) << field << " in " << facts;
+    }
 }

@@ -21,8 +21,7 @@ const LumboPage = (() => {
     exitCode: null,
     console: [],
     tones: [],    // the last tones scheduled: [hz, audio time in seconds]
-    clicks: 0,    // presses on the canvas
-    padReads: 0,  // pad presses the program read (each typing a key or none)
+    clicks: 0,    // presses on the picture or the bars around it
     inputs: 0,    // keys, clicks and pad reports queued for the program
     inputsAtWait: 0,  // inputs when the current or last wait began (all taken then)
     textEntry: false,  // the game takes typed characters (the field has the focus)
@@ -349,8 +348,6 @@ const LumboPage = (() => {
         status.inputsAtWait = status.inputs;
       } else if (event === notes.woken) {
         status.idle = false;
-      } else if (event === notes.padRead) {
-        ++status.padReads;
       } else if (event === notes.keyRead) {
         ++status.reads;
       }

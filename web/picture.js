@@ -7,8 +7,8 @@
 // and the page fit the picture by one rule. The page draws the whole
 // multiple on a canvas of that size and the browser, compositing the page,
 // fits the rest, where its filter keeps the lines even; elsewhere the page
-// draws the fitted picture itself. Either way only the rows that changed,
-// at most once a frame.
+// draws the fitted picture itself. Either way only the rectangle that
+// changed, at most once a frame.
 'use strict';
 
 const LumboPicture = (() => {
@@ -21,7 +21,7 @@ const LumboPicture = (() => {
   let picture = null;
   let changed = null;
   const WHOLE = { left: 0, top: 0, right: WIDTH, bottom: HEIGHT };
-  let drawn = false, frameAsked = false, shownAt = null;
+  let frameAsked = false, shownAt = null;
   // How the picture is shown: its size in device pixels (at x, y 0: the
   // canvas is the picture), the whole multiple, how it is fitted (`fit`)
   // and the plan of the frame it is fitted in (`area`).
@@ -235,10 +235,10 @@ const LumboPicture = (() => {
     placeFocus();
   }
 
-  // The rows changed since the last picture are drawn, or all of it on a
-  // canvas placed anew.
+  // The rectangle changed since the last picture is drawn, or all of it on
+  // a canvas placed anew.
   function draw() {
-    if (!drawn || !area) return;
+    if (!picture || !area) return;
     const started = performance.now();
     let c = changed;
     if (!placed) {
@@ -246,7 +246,7 @@ const LumboPicture = (() => {
       c = WHOLE;
     }
     changed = null;
-    if (c) drawChanged(plan, c);
+    drawChanged(plan, c);
     const ended = performance.now();
     draws.push({ shown: shownAt ?? started, drawn: started, ms: ended - started, rendered: null });
     if (draws.length > 512) draws.shift();
@@ -328,7 +328,6 @@ const LumboPicture = (() => {
         left: Math.min(changed.left, c.left), top: Math.min(changed.top, c.top),
         right: Math.max(changed.right, c.right), bottom: Math.max(changed.bottom, c.bottom),
       } : c;
-      drawn = true;
       shownAt ??= performance.now();
       if (!frameAsked) {
         frameAsked = true;

@@ -212,8 +212,8 @@ private:
         pads_.tick(static_cast<std::int64_t>(clock()));
     }
 
-    // The canvas may hold bars around the picture: the point goes back
-    // through the same fit that placed the picture there. A tap with a
+    // The page's frame may hold bars around the picture: the point goes
+    // back through the same fit that placed the picture there. A tap with a
     // reach may land on the bars and still reach a box.
     static void take_click(const int (&click)[6]) {
         const PictureScale plan = plan_picture_scale(click[2], click[3]);
@@ -280,7 +280,6 @@ WebBackend the_backend;
 class KeyReadNotes final : public Sink {
 public:
     void key_read(int) override { web_note(NOTE_KEY_READ); }
-    void pad_read(PadButton, int) override { web_note(NOTE_PAD_READ); }
 };
 
 KeyReadNotes key_read_notes;
@@ -292,7 +291,7 @@ void use_web_backend() {
     attach_sink(key_read_notes);
 }
 
-// The page (web/picture.js) asks here how to fit the picture into its canvas
+// The page (web/picture.js) asks here how to fit the picture into its frame
 // of `out_width` x `out_height` device pixels, so the page and the window
 // share one rule. One field a call (0 whole, 1 x, 2 y, 3 width, 4 height,
 // 5 exact: 1 or 0): plain numbers need no memory shared with the page. Safe
@@ -320,7 +319,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_page_facts() {
 }
 
 // The frame the page draws round the focused box (left, top, right,
-// bottom in the picture) on its canvas of `out_width` x `out_height`
+// bottom in the picture) on its frame of `out_width` x `out_height`
 // device pixels: one field a call (0 x, 1 y, 2 width, 3 height, 4 the
 // bars' width, 5 the colour as 0xRRGGBB), like web_picture_scale.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_focus_frame(int out_width, int out_height, int left,

@@ -12,13 +12,16 @@
 #include "web_keys.h"
 
 // What web_note reports, for the page's status (and the browser test).
-enum WebNote : int { NOTE_LOOK, NOTE_WAITING, NOTE_WOKEN, NOTE_KEY_READ, NOTE_PAD_READ };
+enum WebNote : int { NOTE_LOOK, NOTE_WAITING, NOTE_WOKEN, NOTE_KEY_READ };
 
 // What web_take_key returns for the page's next input: a key's modifier
 // bits (0 ... 15), a click, a pad's report, or nothing.
 inline constexpr int WEB_TAKEN_CLICK = 16;
 inline constexpr int WEB_TAKEN_PAD = 17;
 inline constexpr int WEB_TAKEN_NOTHING = -1;
+// A key's bits never read as one of the other answers.
+static_assert((WEB_CTRL | WEB_ALT | WEB_SHIFT | WEB_META) < WEB_TAKEN_CLICK &&
+              WEB_TAKEN_CLICK != WEB_TAKEN_PAD && WEB_TAKEN_NOTHING < 0);
 
 namespace web_json {
 // The names and strings here are plain ASCII without quotes or backslashes.
@@ -61,8 +64,7 @@ inline std::string web_page_facts_json() {
         {"notes", object({{"look", number(NOTE_LOOK)},
                           {"waiting", number(NOTE_WAITING)},
                           {"woken", number(NOTE_WOKEN)},
-                          {"keyRead", number(NOTE_KEY_READ)},
-                          {"padRead", number(NOTE_PAD_READ)}})},
+                          {"keyRead", number(NOTE_KEY_READ)}})},
         {"namedKeys", list(WEB_NAMED_KEYS, named)},
         {"breakKeys", list(WEB_BREAK_KEYS, string)},
         {"breakModifiers", number(WEB_BREAK_MODIFIERS)},

@@ -800,11 +800,9 @@ async function showAt(browser, url, size, expected, out, figures) {
     for (const key of step.keys) before = await pressKey(page, cdp, key);
     if (before !== null) await settled(page, before);
     // The picture drawn for the canvas as it is now, and painted.
-    await page.waitForFunction(() => {
-      const c = document.getElementById('screen');
-      const p = typeof LumboPicture === 'undefined' ? {} : LumboPicture.plan;
-      return p && (LumboPicture.settled ?? (!('outWidth' in p) || (p.outWidth === c.width && p.outHeight === c.height)));
-    }, null, { timeout: 5000 });
+    // (An older build, with no LumboPicture, is taken as it comes.)
+    await page.waitForFunction(() => typeof LumboPicture === 'undefined' || (LumboPicture.plan && LumboPicture.settled),
+      null, { timeout: 5000 });
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const l = await layout(page);
     const file = path.join(out, `${label}.png`);

@@ -37,13 +37,11 @@ ClickTargets draw_help_page() {
     draw_key_cap(376, 165, KeyCap::SMALL_RIGHT_ARROW);
 
     setcolor(BLUE);
-    ClickTargets targets = click_boxes({
+    return page_targets({
         draw_back_to_title(CENTER_TEXT, 320, 230),
         key_cap_box(316, 165, KeyCap::SMALL_LEFT_ARROW, extended_key(SCAN_LEFT)),
         key_cap_box(376, 165, KeyCap::SMALL_RIGHT_ARROW, extended_key(SCAN_RIGHT)),
     });
-    targets.back = PAGE_KEY_BACK;
-    return targets;
 }
 }  // namespace
 

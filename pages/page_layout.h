@@ -3,6 +3,7 @@
 // the justified body and the wait for a page key.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -43,6 +44,14 @@ ClickBox draw_back_to_title(int horiz, std::int16_t x, std::int16_t cap_x);
 // The key that leaves every page, in either case; Shift+F5, whose scan code
 // is 88, counts as it too.
 inline constexpr std::uint8_t PAGE_KEY_BACK = 'X';
+
+// A page's targets: its `boxes`, and X as its way back (a pad's B).
+template <std::size_t N>
+constexpr ClickTargets page_targets(const ClickBox (&boxes)[N]) {
+    ClickTargets targets = click_boxes(boxes);
+    targets.back = PAGE_KEY_BACK;
+    return targets;
+}
 
 // Waits for `target` (a scan code: Right, Left or Home) or X, beeps and
 // returns it.

@@ -70,11 +70,10 @@ std::uint8_t show_page_1() {
 
     // The body's right justification still holds for the first footer.
     setcolor(BLUE);
-    ClickTargets targets = click_boxes({
+    const ClickTargets targets = page_targets({
         draw_turn_page("Pagina seguente."_cp437, 408, KeyCap::SMALL_RIGHT_ARROW, SCAN_RIGHT),
         draw_back_to_title(LEFT_TEXT, 50, 53),
     });
-    targets.back = PAGE_KEY_BACK;
 
     draw_winning_lines();
     set_click_targets(targets);
@@ -86,11 +85,10 @@ std::uint8_t show_page_2() {
     draw_page_title(RULES_TITLE);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
     settextjustify(RIGHT_TEXT, CENTER_TEXT);
-    ClickTargets targets = click_boxes({
+    const ClickTargets targets = page_targets({
         draw_turn_page("Pagina precedente."_cp437, 390, KeyCap::SMALL_LEFT_ARROW, SCAN_LEFT),
         draw_back_to_title(LEFT_TEXT, 50, 53),
     });
-    targets.back = PAGE_KEY_BACK;
 
     draw_page_body(RULES_PAGE_2_BODY, PAGE_BODY_STYLE);
     set_click_targets(targets);

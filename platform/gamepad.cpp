@@ -6,13 +6,9 @@
 #include "platform/machine.h"
 
 namespace {
-int box_count(const ClickTargets& targets) {
-    return std::clamp(targets.box_count, 0, ClickTargets::MAX_BOXES);
-}
-
 // The focused box, or -1 on a screen without boxes.
 int focused(const ClickTargets& targets, const PadFocus& focus) {
-    const int count = box_count(targets);
+    const int count = listed_boxes(targets);
     if (count == 0) return -1;
     return focus.box >= 0 && focus.box < count ? focus.box : 0;
 }
@@ -30,7 +26,7 @@ bool reads_before(const ClickTargets& targets, int a, int b) {
 // itself at either end.
 int step_focus(const ClickTargets& targets, int from, bool forwards) {
     int best = from;
-    for (int i = 0; i < box_count(targets); ++i) {
+    for (int i = 0; i < listed_boxes(targets); ++i) {
         if (i == from) continue;
         const bool beyond =
             forwards ? reads_before(targets, from, i) : reads_before(targets, i, from);
@@ -47,7 +43,7 @@ int step_focus(const ClickTargets& targets, int from, bool forwards) {
 KeyEntry arrow_key(const ClickTargets& targets, int scan) {
     if (targets.columns.count > 0)
         return scan == SCAN_LEFT ? targets.columns.step_left : targets.columns.step_right;
-    for (int i = 0; i < box_count(targets); ++i)
+    for (int i = 0; i < listed_boxes(targets); ++i)
         if (targets.boxes[i].key == extended_key(scan)) return targets.boxes[i].key;
     return 0;
 }

@@ -43,7 +43,7 @@ constexpr PadButton pad_button(KeyEntry key) { return static_cast<PadButton>(key
 
 // The pad's focus (in the machine): the box it stands on, and whether the
 // player is using the pad, so the backend draws it. A screen stating its
-// targets puts the focus on its first box; a key or a click hides it.
+// targets puts the focus on its first_focus box; a key or a click hides it.
 struct PadFocus {
     std::int8_t box = 0;
     bool shown = false;

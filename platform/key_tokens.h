@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Keys as the replay script writes them: the names it knows, and the token
-// that types any key the queue can hold, for a recording of a real game.
+// that types any key a window's game pushes, for a recording of it.
 #pragma once
 
 #include <string>
@@ -34,5 +34,7 @@ inline constexpr NamedKey NAMED_KEYS[] = {
 
 // The one token that types `key`: its name above, the character itself
 // (printable ASCII, and the code page's letters beyond it), byte:N, ext:N
-// click:X,Y or pad:BUTTON.
+// click:X,Y or pad:BUTTON. A tap (push_tap, from the page alone) has no
+// token of its own: it comes out as the click at its point, without its
+// reach.
 std::string key_token(KeyEntry key);

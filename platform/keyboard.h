@@ -70,9 +70,9 @@ bool queue_empty();
 
 // Waits for a key and returns one byte (see above). A click or a pad press is
 // read as the keys it types on the screen reading it (see pointer.h,
-// gamepad.h); one that types none
-// is passed over as if it had never been. Ctrl+Break never comes
-// out of here: it empties the queue, writes "^C" and ends with exit code 255.
+// gamepad.h); one that types none is passed over as if it had never been.
+// Ctrl+Break never comes out of here: it empties the queue, writes "^C" and
+// ends with exit code 255.
 int read_key();
 // True when a key, or the second byte of one, is waiting; consumes nothing.
 bool key_waiting();

@@ -41,14 +41,14 @@ void clear_click_targets() { set_click_targets(ClickTargets{}); }
 const ClickTargets& click_targets() { return machine().click_targets; }
 
 int box_at(const ClickTargets& targets, int x, int y, int reach) {
-    const int count =
-        targets.box_count < ClickTargets::MAX_BOXES ? targets.box_count : ClickTargets::MAX_BOXES;
+    const int count = listed_boxes(targets);
     for (int i = 0; i < count; ++i)
         if (inside(targets.boxes[i], x, y)) return i;
-    int nearest = -1, nearest_distance = reach * reach;
+    // Of equally near boxes the first listed: only a nearer one replaces it.
+    int nearest = -1, nearest_distance = reach * reach + 1;
     for (int i = 0; i < count && reach > 0; ++i) {
         const int d = distance_squared(targets.boxes[i], x, y);
-        if (d <= nearest_distance && (nearest < 0 || d < nearest_distance)) {
+        if (d < nearest_distance) {
             nearest = i;
             nearest_distance = d;
         }

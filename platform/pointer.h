@@ -43,6 +43,13 @@ struct ClickTargets {
     std::int8_t first_focus = 0;  // the box a pad's focus starts on
 };
 
+// How many of `targets.boxes` are in use, within the room there is.
+constexpr int listed_boxes(const ClickTargets& targets) {
+    return targets.box_count < 0                         ? 0
+           : targets.box_count > ClickTargets::MAX_BOXES ? ClickTargets::MAX_BOXES
+                                                         : targets.box_count;
+}
+
 // The targets of a screen whose keys a pointer types through `boxes` alone,
 // counted from the list itself; a list longer than MAX_BOXES does not compile.
 //   set_click_targets(click_boxes({yes_box, no_box}));

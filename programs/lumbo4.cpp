@@ -13,10 +13,10 @@
 
 #include "platform/recording.h"
 #include "platform/sdl/cannot_run.h"
-#include "platform/sdl/console_output.h"
 #include "platform/sdl/run_options.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/settings.h"
+#include "platform/sdl/write_all.h"
 #include "platform/services.h"
 #include "platform/sinks.h"
 #include "shell/program.h"
@@ -24,17 +24,6 @@
 
 namespace {
 constexpr Text CANNOT_RECORD = {"lumbo4: cannot record to ", "lumbo4: impossibile registrare in "};
-
-// Each line goes to the kernel at once, so a game that is killed keeps its
-// recording up to its last key.
-void write_whole(int fd, std::string_view line) {
-    for (std::size_t done = 0; done < line.size();) {
-        const ssize_t n = write(fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,10 +36,10 @@ int main(int argc, char** argv) {
     const Language language = message_language_from_environment();
     const OptionsReading reading = read_run_options(argc, argv, language);
     switch (reading.outcome) {
-        case OptionsReading::HELP: write_whole(STDOUT_FILENO, help_text(language)); return 0;
-        case OptionsReading::VERSION: write_whole(STDOUT_FILENO, version_text(language)); return 0;
+        case OptionsReading::HELP: write_all(STDOUT_FILENO, help_text(language)); return 0;
+        case OptionsReading::VERSION: write_all(STDOUT_FILENO, version_text(language)); return 0;
         case OptionsReading::BAD_USAGE:
-            write_whole(STDERR_FILENO, reading.error + "\n");
+            write_all(STDERR_FILENO, reading.error + "\n");
             return BAD_USAGE;
         case OptionsReading::PLAY: break;
     }
@@ -60,11 +49,13 @@ int main(int argc, char** argv) {
         const int fd =
             open(options.record_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) {
-            write_whole(STDERR_FILENO, CANNOT_RECORD.in(language) + options.record_file + ": " +
-                                           std::strerror(errno) + "\n");
+            write_all(STDERR_FILENO, CANNOT_RECORD.in(language) + options.record_file + ": " +
+                                         std::strerror(errno) + "\n");
             return CANNOT_RUN;
         }
-        recorder.emplace([fd](std::string_view line) { write_whole(fd, line); });
+        // Each line goes to the kernel at once, so a game that is killed
+        // keeps its recording up to its last key.
+        recorder.emplace([fd](std::string_view line) { write_all(fd, line); });
         attach_sink(*recorder);
     }
     // Without a thread or memory it needs, the game says so and ends.

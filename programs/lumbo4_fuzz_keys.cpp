@@ -13,27 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/gamepad.h"
 #include "platform/headless/headless.h"
+#include "platform/key_tokens.h"
 #include "testing/fuzz_input.h"
 #include "testing/match_watch.h"
 
 namespace {
-std::string token_of(const ScriptItem& item) {
-    if (item.key == KEY_BREAK) return "ctrl-break";
-    if (is_click(item.key))
-        return "click:" + std::to_string(click_x(item.key)) + "," +
-               std::to_string(click_y(item.key));
-    if (is_pad(item.key)) return "pad:" + std::string(pad_button_name(pad_button(item.key)));
-    if (item.key & KEY_EXTENDED) return "ext:" + std::to_string(item.key & 0xFF);
-    return "byte:" + std::to_string(item.key);
-}
-
 void show(const FuzzInput& in, const ReplayResult& r, const std::string& what) {
     std::fprintf(stderr, "lumbo4-fuzz-keys: %s\nscript:", what.c_str());
     for (const ScriptItem& item : in.script) {
         if (item.wait) std::fprintf(stderr, " wait:%d", *item.wait);
-        std::fprintf(stderr, " %s", token_of(item).c_str());
+        std::fprintf(stderr, " %s", key_token(item.key).c_str());
     }
     std::fprintf(stderr, "\nrandom:");
     for (double v : in.options.random) std::fprintf(stderr, " %.10g", v);

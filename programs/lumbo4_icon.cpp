@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/colors.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 #include "platform/png_file.h"
@@ -52,17 +53,17 @@ Canvas draw_board_picture() {
     };
     start_canvas();
     auto centre = [](int k) { return LEFT + MARGIN + PITCH * k; };
-    setcolor(1);
+    setcolor(BLUE);
     for (int r = 0; r < SIDE; ++r)
         for (int c = 0; c < SIDE; ++c) circle(centre(c), centre(r), HOLE);
     rectangle(LEFT, LEFT, RIGHT, RIGHT);
-    setfillstyle(SOLID_FILL, 9);
-    floodfill(LEFT + 1, LEFT + 1, 1);
-    setfillstyle(SOLID_FILL, 15);
+    setfillstyle(SOLID_FILL, LIGHTBLUE);
+    floodfill(LEFT + 1, LEFT + 1, BLUE);
+    setfillstyle(SOLID_FILL, WHITE);
     for (int r = 0; r < SIDE; ++r) {
         for (int c = 0; c < SIDE; ++c) {
             if (CELLS[r][c] == 2)
-                floodfill(centre(c), centre(r), 1);
+                floodfill(centre(c), centre(r), BLUE);
             else
                 draw_token(static_cast<std::int16_t>(centre(c)),
                            static_cast<std::int16_t>(centre(r)), static_cast<Player>(CELLS[r][c]),

@@ -19,6 +19,7 @@
 
 #include "match/board.h"
 #include "match/search.h"
+#include "platform/colors.h"
 #include "platform/headless/headless.h"
 #include "platform/input_sources.h"
 #include "platform/keyboard.h"
@@ -59,8 +60,8 @@ public:
 private:
     static bool choosing_column() {
         const Pixels& p = screen_raster().pixels;
-        return pixel_at(p, 320, 53) == 12 &&
-               pixel_at(p, 138, 81) == 9;  // red token over the board face
+        return pixel_at(p, 320, 53) == LIGHTRED &&
+               pixel_at(p, 138, 81) == LIGHTBLUE;  // red token over the board face
     }
 
     void type_move() {

@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/picture_scale.h"
 #include "platform/raster.h"
+#include "write_all.h"
 
 namespace {
 constexpr const char* FILE_NAME = "lumbo4.conf";
@@ -96,17 +97,6 @@ bool make_folders(const std::string& folder) {
         at = folder.find('/', at + 1);
         const std::string part = folder.substr(0, at);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
-bool write_all(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
     }
     return true;
 }

@@ -144,7 +144,7 @@ TEST(Settings, TheWindowGetsItsSizeWhereItFitsElseTheLargestWholeMultiple) {
     settings.windowed_size(1920, 1080, width, height);
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 960);
-    // A saved size the screen cannot hold is impossible here.
+    // A size the screen cannot hold gives the largest whole multiple that fits.
     settings.windowed_size(1024, 768, width, height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);

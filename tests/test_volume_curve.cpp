@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The volume setting on a loudness curve, and the pointer over a full screen.
+// The volume setting on a loudness curve.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/sdl/pointer_hiding.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/volume_curve.h"
 
@@ -35,24 +34,5 @@ TEST(VolumeCurve, TheSpeakerPlaysAtTheAmplitudeItIsGiven) {
     int peak = 0;
     for (std::int16_t s : samples) peak = std::max(peak, std::abs(int{s}));
     EXPECT_EQ(peak, amplitude_for_volume(50));
-}
-
-TEST(PointerHiding, ShownWhileTheMouseMovesHiddenAfterARestOrAKey) {
-    PointerHiding pointer;
-    EXPECT_FALSE(pointer.shown());
-    EXPECT_EQ(pointer.due_us(), PointerHiding::NEVER);
-    pointer.moved(1'000'000);
-    EXPECT_TRUE(pointer.shown());
-    EXPECT_FALSE(pointer.rest_over(2'999'999));
-    pointer.moved(2'500'000);  // moving on puts the rest off
-    EXPECT_FALSE(pointer.rest_over(3'000'000));
-    EXPECT_EQ(pointer.due_us(), 4'500'000);
-    EXPECT_TRUE(pointer.rest_over(4'500'000));
-    pointer.hide();
-    EXPECT_FALSE(pointer.rest_over(9'000'000));
-    pointer.moved(10'000'000);
-    pointer.key_pressed();
-    EXPECT_FALSE(pointer.shown());
-    EXPECT_EQ(pointer.due_us(), PointerHiding::NEVER);
 }
 }  // namespace

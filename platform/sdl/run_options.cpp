@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "run_options.h"
 
-#include <charconv>
 #include <cstring>
 #include <string_view>
+
+#include "text_fields.h"
 
 #ifndef LUMBO4_VERSION
 #error "LUMBO4_VERSION names the program's version"
@@ -103,6 +104,7 @@ constexpr Text BAD_SCALE = {"bad value for --scale: %s (a whole number from 1 to
                             "valore errato per --scale: %s (un numero intero da 1 a 16)"};
 constexpr Text BAD_VOLUME = {"bad value for --volume: %s (a whole number from 0 to 100)",
                              "valore errato per --volume: %s (un numero intero da 0 a 100)"};
+static_assert(MAX_SCALE == 16 && MAX_VOLUME == 100, "the ranges BAD_SCALE and BAD_VOLUME name");
 constexpr Text SCALE_REFUSED = {"does not fit: this screen holds at most",
                                 "non ci sta: questo schermo regge al massimo"};
 constexpr Text EMPTY_FILE = {"empty file name for --record", "nome di file vuoto per --record"};
@@ -117,13 +119,6 @@ std::string fault_line(Language language, const Text& fault, std::string_view ar
     if (std::size_t at = line.find("%s"); at != std::string::npos)
         line.replace(at, 2, quoted_argument(argument));
     return "lumbo4: " + line + "; " + HINT.in(language);
-}
-
-// A whole decimal number in [lo, hi], nothing around it.
-bool whole_number(std::string_view text, int lo, int hi, int& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc{} && end == text.data() + text.size() && out >= lo &&
-           out <= hi;
 }
 
 // The option named `name` exactly, or else the only one it abbreviates.

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/png_file.h"
+#include "text_fields.h"
 
 namespace {
 constexpr std::string_view KEY = "XDG_PICTURES_DIR";
@@ -19,8 +20,6 @@ constexpr int MAX_ATTEMPTS = 1000;
 
 constexpr Text SAVED = {"lumbo4: the screen saved as ", "lumbo4: schermo salvato in "};
 constexpr Text NOT_SAVED = {"lumbo4: the screen not saved: ", "lumbo4: schermo non salvato: "};
-constexpr Text NO_FOLDER = {"no home folder (HOME is not set)",
-                            "nessuna cartella home (HOME non c'è)"};
 constexpr Text NO_FREE_NAME = {"no free name left", "nessun nome libero"};
 
 bool is_folder(const std::string& path) {
@@ -75,12 +74,8 @@ std::string pictures_folder_in(std::string_view user_dirs, const std::string& ho
     std::string found;
     for (std::size_t at = 0; at < user_dirs.size();) {
         const std::size_t end = std::min(user_dirs.find('\n', at), user_dirs.size());
-        std::string_view line = user_dirs.substr(at, end - at);
+        const std::string_view line = trimmed(user_dirs.substr(at, end - at));
         at = end + 1;
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-            line.remove_prefix(1);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
-            line.remove_suffix(1);
         if (!line.starts_with(KEY) || line.substr(KEY.size(), 1) != "=") continue;
         std::string value;
         if (!unescaped(line.substr(KEY.size() + 1), value)) continue;
@@ -98,12 +93,10 @@ std::string pictures_folder_in(std::string_view user_dirs, const std::string& ho
 std::string pictures_folder() {
     const char* home_variable = std::getenv("HOME");
     const std::string home = home_variable && home_variable[0] == '/' ? home_variable : "";
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string config_folder =
-        config && config[0] == '/' ? config : (home.empty() ? "" : home + "/.config");
-    if (!config_folder.empty()) {
+    const std::string config = config_folder(std::getenv("XDG_CONFIG_HOME"), home_variable);
+    if (!config.empty()) {
         const std::string pictures =
-            pictures_folder_in(read_small_file(config_folder + "/user-dirs.dirs"), home);
+            pictures_folder_in(read_small_file(config + "/user-dirs.dirs"), home);
         if (is_folder(pictures)) return pictures;
     }
     return home;
@@ -119,7 +112,7 @@ std::string picture_name(const std::tm& local, int attempt) {
 bool save_picture(const Pixels& pixels, const std::string& folder, const std::tm& local,
                   Language language, std::string& line) {
     if (folder.empty()) {
-        line = std::string(NOT_SAVED.in(language)) + NO_FOLDER.in(language);
+        line = std::string(NOT_SAVED.in(language)) + NO_HOME.in(language);
         return false;
     }
     for (int attempt = 1; attempt <= MAX_ATTEMPTS; ++attempt) {

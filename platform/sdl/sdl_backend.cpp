@@ -310,26 +310,32 @@ void SdlBackend::take_late_fullscreen() {
     }
 }
 
+namespace {
+// The shorter of two waits in milliseconds, -1 meaning for ever.
+int sooner(int timeout_ms, std::int64_t limit_ms) {
+    if (limit_ms < 0 || (timeout_ms >= 0 && timeout_ms <= limit_ms)) return timeout_ms;
+    return static_cast<int>(limit_ms);
+}
+
+// Milliseconds until `due_us` on the real clock, rounded up past it.
+std::int64_t ms_until(std::int64_t due_us) {
+    return std::max<std::int64_t>(0, (due_us - real_now_us()) / 1000 + 1);
+}
+}  // namespace
+
 // Waits for an event, at most `timeout_ms` (-1: for ever), no longer than
-// until the sound device may close or the pads are to be read, and while
-// full screen is awaited no longer than FULLSCREEN_LOOK_MS.
+// until the sound device may close, a resting pointer is to go or the pads
+// are to be read, and while full screen is awaited no longer than
+// FULLSCREEN_LOOK_MS.
 void SdlBackend::wait_for_event(int timeout_ms) {
-    std::int64_t audio_due = audio_idle_due_us();
-    if (audio_due != std::numeric_limits<std::int64_t>::max()) {
-        std::int64_t until_audio =
-            std::max<std::int64_t>(0, (audio_due - real_now_us()) / 1000 + 1);
-        if (timeout_ms < 0 || until_audio < timeout_ms) timeout_ms = static_cast<int>(until_audio);
-    }
-    if (fullscreen_asked_until_us_ && (timeout_ms < 0 || timeout_ms > FULLSCREEN_LOOK_MS))
-        timeout_ms = FULLSCREEN_LOOK_MS;
+    if (const std::int64_t due = audio_idle_due_us();
+        due != std::numeric_limits<std::int64_t>::max())
+        timeout_ms = sooner(timeout_ms, ms_until(due));
+    if (fullscreen_asked_until_us_) timeout_ms = sooner(timeout_ms, FULLSCREEN_LOOK_MS);
     // A resting pointer goes at its time, also while the game waits for a key.
-    if (pointer_.due_us() != PointerHiding::NEVER) {
-        std::int64_t until_rest =
-            std::max<std::int64_t>(0, (pointer_.due_us() - real_now_us()) / 1000 + 1);
-        if (timeout_ms < 0 || until_rest < timeout_ms) timeout_ms = static_cast<int>(until_rest);
-    }
-    const int until_pads = gamepads_.wait_limit_ms(real_now_us() / 1000);
-    if (until_pads >= 0 && (timeout_ms < 0 || until_pads < timeout_ms)) timeout_ms = until_pads;
+    if (pointer_.due_us() != PointerHiding::NEVER)
+        timeout_ms = sooner(timeout_ms, ms_until(pointer_.due_us()));
+    timeout_ms = sooner(timeout_ms, gamepads_.wait_limit_ms(real_now_us() / 1000));
     SDL_Event e;
     if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) handle(e);
     drain_events();

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/picture_scale.h"
 #include "platform/raster.h"
+#include "text_fields.h"
 #include "write_all.h"
 
 namespace {
@@ -28,32 +28,16 @@ constexpr Text BAD_VALUE = {"bad value for", "valore errato per"};
 constexpr Text BINARY = {"not text", "non è testo"};
 constexpr Text LINE = {"line", "riga"};
 constexpr Text TOO_LARGE = {"larger than 4096 bytes", "più grande di 4096 byte"};
+static_assert(MAX_SETTINGS_BYTES == 4096, "the size TOO_LARGE names");
 constexpr Text A_FOLDER = {"a folder, not a file", "una cartella, non un file"};
 constexpr Text NOT_REGULAR = {"not a regular file", "non è un file normale"};
 constexpr Text SETTINGS = {"settings", "impostazioni"};
 constexpr Text USING_DEFAULTS = {"using the defaults", "uso quelle predefinite"};
 constexpr Text NOT_KEPT = {"not kept", "non conservate"};
-constexpr Text NO_HOME = {"no home folder (HOME is not set)",
-                          "nessuna cartella home (HOME non c'è)"};
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && (is_blank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
-    return text;
-}
-
 bool on_off(std::string_view value, bool& out) {
     if (value != "on" && value != "off") return false;
     out = value == "on";
     return true;
-}
-
-bool whole(std::string_view text, int lo, int hi, int& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc{} && end == text.data() + text.size() && out >= lo &&
-           out <= hi;
 }
 
 // "WIDTHxHEIGHT", each side at least the picture's, or "auto".
@@ -63,8 +47,9 @@ bool window_size(std::string_view value, int& width, int& height) {
         return true;
     }
     const std::size_t x = value.find('x');
-    return x != value.npos && whole(value.substr(0, x), SCREEN_WIDTH / 4, MAX_WINDOW_SIDE, width) &&
-           whole(value.substr(x + 1), SCREEN_HEIGHT / 4, MAX_WINDOW_SIDE, height);
+    return x != value.npos &&
+           whole_number(value.substr(0, x), SCREEN_WIDTH / 4, MAX_WINDOW_SIDE, width) &&
+           whole_number(value.substr(x + 1), SCREEN_HEIGHT / 4, MAX_WINDOW_SIDE, height);
 }
 
 // One setting into `settings`; false when the name is unknown (`known`
@@ -74,7 +59,7 @@ bool take_setting(std::string_view name, std::string_view value, Settings& setti
     if (name == "fullscreen") return on_off(value, settings.fullscreen);
     if (name == "window-size")
         return window_size(value, settings.window_width, settings.window_height);
-    if (name == "volume") return whole(value, 0, MAX_VOLUME, settings.volume);
+    if (name == "volume") return whole_number(value, 0, MAX_VOLUME, settings.volume);
     if (name == "mute") return on_off(value, settings.mute);
     if (name == "speech") return on_off(value, settings.speech);
     known = false;
@@ -196,15 +181,8 @@ Settings settings_for_run(const Settings& saved, const RunOptions& options) {
 }
 
 std::string settings_path(const char* xdg_config_home, const char* home) {
-    std::string folder;
-    if (xdg_config_home && xdg_config_home[0] == '/')
-        folder = xdg_config_home;
-    else if (home && home[0] == '/')
-        folder = std::string(home) + "/.config";
-    else
-        return "";
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder + "/lumbo4/" + FILE_NAME;
+    const std::string folder = config_folder(xdg_config_home, home);
+    return folder.empty() ? "" : folder + "/lumbo4/" + FILE_NAME;
 }
 
 void SettingsFile::say(const std::string& line) {

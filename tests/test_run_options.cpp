@@ -66,35 +66,40 @@ TEST(RunOptions, AFaultIsOneLineThatNamesItAndPointsToHelp) {
         std::vector<const char*> args;
         const char* line;
     } cases[] = {
-        {{"--bogus"}, "lumbo4: unknown option '--bogus'; try 'lumbo4 --help'"},
-        {{"--bogus=1"}, "lumbo4: unknown option '--bogus'; try 'lumbo4 --help'"},
-        {{"-x"}, "lumbo4: unknown option '-x'; try 'lumbo4 --help'"},
+        {{"--bogus"}, "lumbo4: unknown option \"--bogus\"; try 'lumbo4 --help'"},
+        {{"--bogus=1"}, "lumbo4: unknown option \"--bogus\"; try 'lumbo4 --help'"},
+        {{"-x"}, "lumbo4: unknown option \"-x\"; try 'lumbo4 --help'"},
         {{"-hx"}, nullptr},  // -h comes first and is answered
-        {{"--s", "2"}, "lumbo4: ambiguous option '--s'; try 'lumbo4 --help'"},
-        {{"--scale"}, "lumbo4: option '--scale' needs a value; try 'lumbo4 --help'"},
-        {{"--record"}, "lumbo4: option '--record' needs a value; try 'lumbo4 --help'"},
+        {{"--s", "2"}, "lumbo4: ambiguous option \"--s\"; try 'lumbo4 --help'"},
+        {{"--scale"}, "lumbo4: option \"--scale\" needs a value; try 'lumbo4 --help'"},
+        {{"--record"}, "lumbo4: option \"--record\" needs a value; try 'lumbo4 --help'"},
         {{"--record="}, "lumbo4: empty file name for --record; try 'lumbo4 --help'"},
         {{"--scale", "0"},
-         "lumbo4: bad value for --scale: '0' (a whole number from 1 to 16); try 'lumbo4 --help'"},
+         "lumbo4: bad value for --scale: \"0\" (a whole number from 1 to 16); try 'lumbo4 --help'"},
         {{"--scale", "17"},
-         "lumbo4: bad value for --scale: '17' (a whole number from 1 to 16); try 'lumbo4 --help'"},
+         "lumbo4: bad value for --scale: \"17\" (a whole number from 1 to 16); try 'lumbo4 "
+         "--help'"},
         {{"--scale=2x"},
-         "lumbo4: bad value for --scale: '2x' (a whole number from 1 to 16); try 'lumbo4 --help'"},
+         "lumbo4: bad value for --scale: \"2x\" (a whole number from 1 to 16); try 'lumbo4 "
+         "--help'"},
         {{"--volume", "101"},
-         "lumbo4: bad value for --volume: '101' (a whole number from 0 to 100); try 'lumbo4 "
+         "lumbo4: bad value for --volume: \"101\" (a whole number from 0 to 100); try 'lumbo4 "
          "--help'"},
         {{"--volume", "-1"},
-         "lumbo4: bad value for --volume: '-1' (a whole number from 0 to 100); try 'lumbo4 "
+         "lumbo4: bad value for --volume: \"-1\" (a whole number from 0 to 100); try 'lumbo4 "
          "--help'"},
         {{"--volume="},
-         "lumbo4: bad value for --volume: '' (a whole number from 0 to 100); try 'lumbo4 --help'"},
-        {{"--mute=yes"}, "lumbo4: option '--mute' takes no value; try 'lumbo4 --help'"},
-        {{"--fu=1"}, "lumbo4: option '--fullscreen' takes no value; try 'lumbo4 --help'"},
-        {{"game.txt"}, "lumbo4: unexpected argument 'game.txt'; try 'lumbo4 --help'"},
-        {{"-"}, "lumbo4: unexpected argument '-'; try 'lumbo4 --help'"},
-        {{"--", "--window"}, "lumbo4: unexpected argument '--window'; try 'lumbo4 --help'"},
+         "lumbo4: bad value for --volume: \"\" (a whole number from 0 to 100); try 'lumbo4 "
+         "--help'"},
+        {{"--mute=yes"}, "lumbo4: option \"--mute\" takes no value; try 'lumbo4 --help'"},
+        {{"--fu=1"}, "lumbo4: option \"--fullscreen\" takes no value; try 'lumbo4 --help'"},
+        {{"game.txt"}, "lumbo4: unexpected argument \"game.txt\"; try 'lumbo4 --help'"},
+        {{"-"}, "lumbo4: unexpected argument \"-\"; try 'lumbo4 --help'"},
+        {{"--", "--window"}, "lumbo4: unexpected argument \"--window\"; try 'lumbo4 --help'"},
+        // A control byte from the command line reaches the terminal as an escape.
+        {{"--\x1b[2J"}, "lumbo4: unknown option \"--\\x1b[2J\"; try 'lumbo4 --help'"},
         {{"--window", "--bogus", "--help"},
-         "lumbo4: unknown option '--bogus'; try 'lumbo4 --help'"},
+         "lumbo4: unknown option \"--bogus\"; try 'lumbo4 --help'"},
     };
     for (const auto& c : cases) {
         const OptionsReading reading = read(c.args);
@@ -132,7 +137,7 @@ TEST(RunOptions, TheLanguageFollowsTheLocale) {
         EXPECT_EQ(message_language(c.lc_all, c.lc_messages, c.lang), c.language)
             << (c.lang ? c.lang : "-");
     const OptionsReading italian = read({"--bogus"}, Language::ITALIAN);
-    EXPECT_EQ(italian.error, "lumbo4: opzione sconosciuta '--bogus'; prova 'lumbo4 --help'");
+    EXPECT_EQ(italian.error, "lumbo4: opzione sconosciuta \"--bogus\"; prova 'lumbo4 --help'");
     EXPECT_NE(help_text(Language::ITALIAN), help_text(Language::ENGLISH));
     EXPECT_NE(help_text(Language::ITALIAN).find("Uso: lumbo4"), std::string::npos);
 }

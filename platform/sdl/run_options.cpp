@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "text_fields.h"
 
 #ifndef LUMBO4_VERSION
@@ -111,13 +112,12 @@ constexpr Text EMPTY_FILE = {"empty file name for --record", "nome di file vuoto
 constexpr Text EXTRA = {"unexpected argument %s", "argomento inatteso %s"};
 constexpr Text HINT = {"try 'lumbo4 --help'", "prova 'lumbo4 --help'"};
 
-std::string quoted_argument(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-// "lumbo4: FAULT; try 'lumbo4 --help'".
+// "lumbo4: FAULT; try 'lumbo4 --help'", with the argument quoted for the
+// terminal (quoted).
 std::string fault_line(Language language, const Text& fault, std::string_view argument = {}) {
     std::string line = fault.in(language);
     if (std::size_t at = line.find("%s"); at != std::string::npos)
-        line.replace(at, 2, quoted_argument(argument));
+        line.replace(at, 2, quoted(argument));
     return "lumbo4: " + line + "; " + HINT.in(language);
 }
 
